@@ -185,6 +185,8 @@ void DistrictBox::enterOrTab(int Shift)
         const QString previous = gTranscription->GetPreviousName(mCellRow);
         mBox->setText(previous);
         mTypedText = previous;
+        if (!previous.isEmpty())
+            changed();
     }
     MoveToNextDistrictCell(Shift == vbShiftMask ? Transcription::PreviousCell
                                                 : Transcription::NextCell);

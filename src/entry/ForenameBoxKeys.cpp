@@ -62,7 +62,10 @@ void ForenameBox::KeyDown(int &KeyCode, int Shift)
             changed();
         if (mBox->Text().isEmpty() && mCellRow >= 3) {
             EventsOffGuard quiet;
-            mBox->setText(gTranscription->GetPreviousName(mCellRow));
+            const QString previous = gTranscription->GetPreviousName(mCellRow);
+            mBox->setText(previous);
+            if (!previous.isEmpty())
+                changed();
         }
         MoveToNextForenameCell(Shift ? Transcription::PreviousCell : Transcription::NextCell);
         return;

@@ -217,7 +217,12 @@ void ListEntryBox::commonKey(int &KeyCode, int Shift)
         }
         return;
     default:
-        editFunctionKey(KeyCode, Shift, [this] { DelWord(); }, [this] { ClearBox(); });
+        // The emptied box empties its cell when it is left: a change.
+        editFunctionKey(KeyCode, Shift, [this] { DelWord(); },
+                        [this] {
+                            ClearBox();
+                            changed();
+                        });
         return;
     }
 }

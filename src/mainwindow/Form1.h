@@ -371,8 +371,8 @@ private:
     enum class CaseCommand { Upper, Lower, Proper, Invert };
     void ChangeCaseOfEntry(CaseCommand command);
     void FillFromBox(bool up);
-    // The rows from fromRow down whose cell in col takes part in a shift.
-    QList<int> ShiftableRows(int fromRow, int col) const;
+    // The rows from fromRow down whose cells take part in a column shift.
+    QList<int> ShiftableRows(int fromRow) const;
     void SkipValidation(QAction &item, bool page);
     // Shows a list editor (a new window, deleted on close) in the main
     // window's place.

@@ -263,8 +263,11 @@ void Form1::mnuClearBox_Click()
         if (gRichTextbox)
             gRichTextbox->ClearCurrentCell();
     } else if (boxes.ForenameBoxVisible()) {
-        if (gForenameBox)
+        // The emptied box empties its cell when it is left: a change.
+        if (gForenameBox) {
             gForenameBox->ClearBox();
+            markChanged();
+        }
     } else if (boxes.DistrictBoxVisible()) {
         if (gDistrictBox)
             gDistrictBox->ClearBox();
@@ -395,13 +398,19 @@ void Form1::mnuFindPageStart_Click()
 
 // ---- Moving one column's cells ------------------------------------------------------
 
-QList<int> Form1::ShiftableRows(int fromRow, int col) const
+QList<int> Form1::ShiftableRows(int fromRow) const
 {
-    // A "+" or "#" line keeps only its column-1 text: an entry moved into
-    // another of its cells would be dropped when the batch is saved.
+    // A "+" or "#" line keeps only its column-1 text, and an entry whose
+    // surname became such a text would be saved as a line: lines and entries
+    // never trade cells, in any column. The cells move among the rows of the
+    // current row's kind; the blank last row, where a shift down ends, takes
+    // either.
+    const bool onLine = isLineRow(*mGrid, fromRow);
+    const int last = mGrid->Rows() - 1;
     QList<int> rows;
-    for (int row = fromRow; row < mGrid->Rows(); ++row) {
-        if (col == 1 || !isLineRow(*mGrid, row))
+    for (int row = fromRow; row <= last; ++row) {
+        if (isLineRow(*mGrid, row) == onLine
+            || (row == last && gTranscription->IsRowBlank(last)))
             rows << row;
     }
     return rows;
@@ -416,7 +425,7 @@ void Form1::mnuInsertDown_Click()
     {
         EventsOffGuard quiet;
         gTranscription->AddRow();
-        QList<int> rows = ShiftableRows(gCurrentRow, col);
+        QList<int> rows = ShiftableRows(gCurrentRow);
         const bool redraw = grid.Redraw();
         grid.setRedraw(false);
         for (qsizetype i = rows.size() - 1; i >= 1; --i)
@@ -443,7 +452,7 @@ void Form1::mnuInsertUp_Click()
             BeepIfEnabled();
             mShowStatus->ShowMsg(QStringLiteral("Cell must be blank"), true);
         } else {
-            QList<int> rows = ShiftableRows(gCurrentRow, col);
+            QList<int> rows = ShiftableRows(gCurrentRow);
             const bool redraw = grid.Redraw();
             grid.setRedraw(false);
             for (qsizetype i = 1; i < rows.size(); ++i)
@@ -457,7 +466,7 @@ void Form1::mnuInsertUp_Click()
                 saveRows(rows);
                 if (gWorkFile)
                     gWorkFile->DeleteWorkRow(last);
-                gTranscription->DeleteRow(last);
+                gTranscription->DeleteRow(last, false);
                 gCurrentRow = grid.Row();
             } else {
                 if (rows.isEmpty())

@@ -113,8 +113,10 @@ void Form1::mnuFileOpen_Click()
             return;
         }
         if (answer == Mb::Yes) {
-            if (!gTranscription->CheckInvalidEntries(true))
+            if (!gTranscription->CheckInvalidEntries(true)) {
+                Boxes().GiveFocusBack();
                 return;
+            }
             // Unsaved rows are never dropped for another batch: a save that
             // failed (it has said so) ends the command.
             if (!gTranscription->SaveData(true)) {
@@ -280,10 +282,10 @@ void Form1::mnuSaveCont_Click()
     if (CantUseMenues() || !gProject || !gTranscription)
         return;
     QScopedValueRollback<bool> saving(mSaving, true);
-    if (SaveRefused())
+    if (SaveRefused() || !gTranscription->SaveData(true)) {
+        Boxes().GiveFocusBack();
         return;
-    if (!gTranscription->SaveData(true))
-        return;
+    }
     // The copy kept for a header edit is stale once the batch is saved.
     DeleteFileIfExists(PreCopyPath(gProject->BatchName()));
     if (gRecentFiles)
@@ -295,8 +297,10 @@ void Form1::mnuSaveAs_Click()
     if (CantUseMenues() || !gProject || !gTranscription)
         return;
     QScopedValueRollback<bool> saving(mSaving, true);
-    if (SaveRefused())
+    if (SaveRefused()) {
+        Boxes().GiveFocusBack();
         return;
+    }
     QString path;
     if (!SaveFileDialog(path)) {
         Boxes().GiveFocusBack();
@@ -306,8 +310,10 @@ void Form1::mnuSaveAs_Click()
         && SystemMessageBox(QStringLiteral("File ") + path + QStringLiteral(" already exists.")
                                 + kCrLf + QStringLiteral("Do you want to overwrite it?"),
                             Mb::YesNo | Mb::Question, kProductName)
-               != Mb::Yes)
+               != Mb::Yes) {
+        Boxes().GiveFocusBack();
         return;
+    }
     // A place the file cannot be written to is said plainly, before any
     // save is tried (the save's own advice is about the save folder).
     QSaveFile probe(path);
@@ -331,8 +337,10 @@ void Form1::mnuSaveExit_Click()
     if (CantUseMenues() || !gProject || !gTranscription)
         return;
     QScopedValueRollback<bool> saving(mSaving, true);
-    if (SaveRefused())
+    if (SaveRefused()) {
+        Boxes().GiveFocusBack();
         return;
+    }
     if (!gTranscription->SaveData(true)) {
         // Nothing was written: the work file is the batch's only copy.
         Boxes().GiveFocusBack();

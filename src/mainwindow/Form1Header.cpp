@@ -35,6 +35,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace BatchFilePaths;
 
 namespace {
@@ -110,6 +112,9 @@ bool Form1::LoadFile(const QString &path)
     // to load then gives it back, unsaved changes included.
     const bool hadBatch = !project.BatchName().isEmpty() && gWorkFile;
     const bool hadChanges = gChangeMonitor && gChangeMonitor->AnyChange();
+    // The cell the transcriber stood on, to stand on again after a failed load.
+    const int hadRow = mGrid->Row();
+    const int hadCol = mGrid->Col();
     // Not again when the file holds it whole already (an unchanged batch).
     if (hadBatch)
         gWorkFile->SaveBatchToWork();
@@ -133,6 +138,16 @@ bool Form1::LoadFile(const QString &path)
                     gChangeMonitor->Changed();
                 else
                     gChangeMonitor->DataSaved();
+            }
+            // The rebuild leaves the grid on its title line, which is never
+            // entered.
+            {
+                EventsOffGuard quiet;
+                const int row = std::clamp(hadRow, 2, std::max(mGrid->Rows() - 1, 2));
+                const int col = std::clamp(hadCol, 1, std::max(mGrid->Cols() - 1, 1));
+                mGrid->setRowCol(row, col);
+                gCurrentRow = row;
+                gCurrentCol = col;
             }
             Set_TextBox();
         } else {

@@ -8,6 +8,7 @@
 #include "core/VbHelpers.h"
 #include "entry/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
+#include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"
 #include "upload/InternetConnection.h"
 #include "upload/frmUpload.h"
@@ -29,7 +30,7 @@ bool Form1::CheckFinalPageLine()
     FlexGrid &grid = *mGrid;
     Transcription &t = *gTranscription;
     while (grid.Rows() > 3 && t.IsRowBlank(grid.Rows() - 1))
-        t.DeleteRow(grid.Rows() - 1);
+        t.DeleteRow(grid.Rows() - 1, false);
 
     int last = grid.Rows() - 1;
     if (VbUCase(grid.TextMatrix(last, 1)).startsWith(QLatin1String("+PAGE")))
@@ -76,7 +77,11 @@ void Form1::mnuTransmit_Click()
     if (CantUseMenues() || !gProject || !gTranscription)
         return;
     mUploading = true;
-    const auto refuse = [this] { mUploading = false; };
+    // A refused send leaves the box on the cell (the checks may have hidden it).
+    const auto refuse = [this] {
+        mUploading = false;
+        Boxes().GiveFocusBack();
+    };
 
     if (!gTranscription->TestForCredit(true))
         return refuse();
@@ -103,13 +108,15 @@ void Form1::mnuTransmit_Click()
 
 void Form1::TransmitAfterCheck(bool goOn)
 {
-    const auto refuse = [this] { mUploading = false; };
+    const auto refuse = [this] {
+        mUploading = false;
+        if (gTranscription)
+            Boxes().GiveFocusBack();
+    };
     if (!gProject || !gTranscription)
         return refuse();
-    if (!goOn) {
-        Set_TextBox();
+    if (!goOn)
         return refuse();
-    }
     const QString answer = MyMsgBox(
             QStringLiteral("This will Upload the file ") + gProject->BatchName()
                     + QStringLiteral(" To Quorvel.") + kCrLf

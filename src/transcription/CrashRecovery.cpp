@@ -81,8 +81,12 @@ bool ContinueLastBatch(const QString &lastBatch)
                       + QStringLiteral("?"),
                   true);
     }
-    if (!gPopAnswer)
+    // Declined, the batch is not open: nothing may be written to its work
+    // file or restored from it in its name.
+    if (!gPopAnswer) {
+        project.setBatchName(QString());
         return false;
+    }
     // No path: a work file still there (a rebuild that failed earlier) is
     // tried again instead of the file.
     if (!gTranscription->Restore())

@@ -212,7 +212,7 @@ void Transcription::SaveGridAfterRowChange(int lastOldRow)
         gWorkFile->DeleteWorkRow(row);
 }
 
-void Transcription::DeleteRow(int row)
+void Transcription::DeleteRow(int row, bool keepForUndo)
 {
     if (!mGrid)
         return;
@@ -245,13 +245,15 @@ void Transcription::DeleteRow(int row)
 
     if (remove) {
         const int lastOldRow = mGrid->Rows() - 1;
-        mDeletedRow.clear();
-        for (int col = 0; col < mGrid->Cols(); ++col)
-            mDeletedRow << mGrid->TextMatrix(row, col);
-        mDeletedRow << QString();
-        mDeletedRowHeld = true;
-        mDeletedRowFlags = (IsPageValidated(row) ? 0 : PageAccepted)
-                           | (IsDistrictValidated(row) ? 0 : DistrictAccepted);
+        if (keepForUndo) {
+            mDeletedRow.clear();
+            for (int col = 0; col < mGrid->Cols(); ++col)
+                mDeletedRow << mGrid->TextMatrix(row, col);
+            mDeletedRow << QString();
+            mDeletedRowHeld = true;
+            mDeletedRowFlags = (IsPageValidated(row) ? 0 : PageAccepted)
+                               | (IsDistrictValidated(row) ? 0 : DistrictAccepted);
+        }
         {
             EventsOffGuard quiet;
             mGrid->RemoveItem(row);

@@ -146,8 +146,9 @@ public:
     // the row in red), keeping its texts for UndoDeleteRow. Refuses, with a
     // message, while the grid holds only the title, the first "+PAGE" row
     // and one entry. The batch counts as changed whatever the answer; a
-    // deletion rewrites the work file from the grid.
-    void DeleteRow(int row);
+    // deletion rewrites the work file from the grid. A row removed by a
+    // command of its own (keepForUndo false) leaves the held row alone.
+    void DeleteRow(int row, bool keepForUndo = true);
     // Puts the last deleted row back at row, with the fields it had let
     // through unchecked, when one is held and the column count has not
     // changed since; otherwise says "No valid row to restore". Either way
