@@ -101,7 +101,9 @@ inline void trigger(const char *name)
 // window goes, which goes before the application.
 inline int RunBenchmarks(int argc, char **argv, void (*registerAll)(), void (*cleanUp)() = nullptr)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (a run on a real desktop).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The benchmark's own arguments first: the program takes what is left
     // on its command line for a batch file to open.
     benchmark::Initialize(&argc, argv);

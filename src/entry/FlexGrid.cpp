@@ -631,11 +631,21 @@ QVariant FlexGrid::data(const QModelIndex &index, int role) const
     }
 }
 
+QColor FlexGrid::FixedBackColor()
+{
+    return ColorFromVb(FixedBackColour);
+}
+
 QVariant FlexGrid::headerData(int section, Qt::Orientation orientation, int role) const
 {
     const int row = orientation == Qt::Horizontal ? 0 : section;
     const int col = orientation == Qt::Horizontal ? section : 0;
     if (!inGrid(row, col))
+        return {};
+    // A title of the usual colour gives no brush: the header would put it in
+    // a palette of its own at every paint, and the style caches one pixmap per
+    // palette, so each row scrolled into view would be kept.
+    if (role == Qt::BackgroundRole && cellBackColorAt(row, col) == White)
         return {};
     return data(index(row, col), role);
 }

@@ -14,6 +14,7 @@
 // always follows such a change with a move of its own.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QFont>
 #include <QRect>
 #include <QStringList>
@@ -177,6 +178,10 @@ public:
     // (the default). TopRow works whatever they are.
     int ScrollBars() const { return mScrollBars; }
     void setScrollBars(int bars);
+
+    // The fixed cells' colour while the program has given them none: the
+    // title headers take it from their palette.
+    static QColor FixedBackColor();
 
     // QAbstractTableModel: the whole grid, fixed row and column included,
     // read-only. Column c's header is cell (0, c), row r's is cell (r, 0).

@@ -7,6 +7,7 @@
 #include "entry/VbKeyCodes.h"
 
 #include <QHeaderView>
+#include <QPalette>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -47,6 +48,10 @@ void setUpHeader(QHeaderView *header)
     header->setSectionsMovable(false);
     header->setHighlightSections(false);
     header->setMinimumSectionSize(0);
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::Button, FlexGrid::FixedBackColor());
+    palette.setColor(QPalette::Window, FlexGrid::FixedBackColor());
+    header->setPalette(palette);
     header->viewport()->setMouseTracking(true);
 }
 

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include <malloc.h>
+
 #include <memory>
 
 namespace {
@@ -82,6 +84,7 @@ private slots:
     void viewFollowsShapeChanges();
     void redrawOffPausesPainting();
     void aMoveOrChangeRepaintsOnlyItsCells();
+    void scrollingKeepsNoMemory();
 
 private:
     // The centre of a cell in viewport coordinates.
@@ -499,4 +502,31 @@ void tst_FlexGridView::aMoveOrChangeRepaintsOnlyItsCells()
 }
 
 PELKAR_TEST(tst_FlexGridView)
+// A transcriber scrolls through thousands of rows in a sitting: painting a
+// row scrolled into view must keep nothing once the view has been painted
+// for a while (the style's caches filled). Measured as the heap in use, so
+// the figure is the program's and not the allocator's.
+void tst_FlexGridView::scrollingKeepsNoMemory()
+{
+    mGrid->setRows(3000);
+    for (int r = 40; r < 3000; ++r)
+        mGrid->setTextMatrix(r, 0, QString::number(r));
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    };
+    const auto scrollThrough = [this](int from, int to) {
+        for (int top = from; top < to; ++top) {
+            mGrid->setTopRow(top);
+            mView->repaint();
+        }
+    };
+    scrollThrough(1, 300);
+    const qint64 before = heap();
+    scrollThrough(300, 2300);
+    const qint64 kept = heap() - before;
+    // Far below the megabytes a row's worth of kept pixmaps adds up to.
+    QVERIFY2(kept < 256 * 1024, qPrintable(QStringLiteral("%1 bytes kept").arg(kept)));
+}
+
 #include "tst_FlexGridView.moc"
