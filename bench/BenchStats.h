@@ -28,8 +28,7 @@ inline QString BenchFolder()
     return folder;
 }
 
-// Runs of each benchmark where a run is long: PELKAR_BENCH_REPETITIONS, 5
-// unless given.
+// Runs of every benchmark: PELKAR_BENCH_REPETITIONS, 5 unless given.
 inline int BenchRepetitions()
 {
     bool ok = false;
@@ -38,7 +37,7 @@ inline int BenchRepetitions()
 }
 
 inline benchmark::internal::Benchmark *MinMedianMax(benchmark::internal::Benchmark *b,
-                                                    int repetitions = 5)
+                                                    int repetitions = BenchRepetitions())
 {
     return b->Repetitions(repetitions)
             ->ComputeStatistics("min",
@@ -52,7 +51,7 @@ inline benchmark::internal::Benchmark *MinMedianMax(benchmark::internal::Benchma
             ->ReportAggregatesOnly(true);
 }
 
-// For BENCHMARK(...)->Apply(RepeatedMinMedianMax): five runs.
+// For BENCHMARK(...)->Apply(RepeatedMinMedianMax): BenchRepetitions() runs.
 inline void RepeatedMinMedianMax(benchmark::internal::Benchmark *b)
 {
     MinMedianMax(b);
