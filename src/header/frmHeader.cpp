@@ -540,6 +540,14 @@ void frmHeader::setFields(const HeaderFields &f)
     mBatchID->setText(f.lblBatchID);
     mCreated->setText(f.lblCreated);
     mUpdated->setText(f.lblUpdated);
+    // The source list's handler is held off while the fields are filled, so
+    // the batch box follows the source here: a fiche or film batch must show
+    // the number its header line will carry.
+    const bool batchBox = f.cboSource == SourceType::Fiche || f.cboSource == SourceType::Film;
+    showBatchBox(batchBox);
+    if (batchBox)
+        mBatchLabel->setText(f.cboSource == SourceType::Fiche ? QStringLiteral("Fiche Number")
+                                                               : QStringLiteral("Batch"));
 }
 
 HeaderFields frmHeader::fields() const

@@ -102,7 +102,9 @@ frmDistricts::frmDistricts(QWidget *parent)
     connect(mDelDist, &QPushButton::clicked, this, &frmDistricts::cmdDelDist_Click);
     connect(mExit, &QPushButton::clicked, this, &frmDistricts::cmdExit_Click);
     connect(mEdit, &QLineEdit::textChanged, this, &frmDistricts::tbEdit_Change);
-    connect(mList, &QTreeWidget::itemClicked, this, &frmDistricts::lvDistricts_Click);
+    // Every change of the selection, by mouse or by keys, chooses the row, so
+    // that the box (and so Delete District) always holds the highlighted one.
+    connect(mList, &QTreeWidget::itemSelectionChanged, this, &frmDistricts::lvDistricts_Click);
     connect(mByName, &QAction::triggered, this, &frmDistricts::mnuViewByName_Click);
     connect(mByCode, &QAction::triggered, this, &frmDistricts::mnuViewByCode_Click);
     connect(mEditsFirst, &QAction::triggered, this, &frmDistricts::mnuEditsFirst_Click);
@@ -172,6 +174,10 @@ void frmDistricts::backToBrowse()
     // that same entry when chosen again.
     mOldEntry.clear();
     mSelected = nullptr;
+    // Browsing highlights nothing, so that a click on the row last chosen is
+    // a change of selection again. The current row stays, so that the keys
+    // go on from where the transcriber was.
+    mList->clearSelection();
 }
 
 void frmDistricts::cmdAddNew_Click()
@@ -190,8 +196,9 @@ void frmDistricts::cmdCancelAdd_Click()
 
 void frmDistricts::removeSelectedRow()
 {
-    delete mSelected;
+    QTreeWidgetItem *gone = mSelected;
     mSelected = nullptr;
+    delete gone;
 }
 
 void frmDistricts::cmdDelDist_Click()
@@ -281,11 +288,21 @@ void frmDistricts::cmdExit_Click()
 
 void frmDistricts::lvDistricts_Click()
 {
-    QTreeWidgetItem *item = mList->currentItem();
+    const QList<QTreeWidgetItem *> picked = mList->selectedItems();
+    QTreeWidgetItem *item = picked.isEmpty() ? nullptr : picked.constFirst();
     if (!item || (mMode != Browse && mMode != Selected))
         return;
     if (item->text(kUserCol).isEmpty()) {
         BeepIfEnabled();
+        // A district of the shipped file cannot be edited; the box must not
+        // go on offering the row chosen before, which is no longer the
+        // highlighted one.
+        if (mMode == Selected) {
+            mSelected = nullptr;
+            mEdit->clear();
+            mMode = Browse;
+            SetEditorMode();
+        }
         return;
     }
     mSelected = item;

@@ -43,11 +43,11 @@ frmForenames::frmForenames(QWidget *parent)
     connect(mDelName, &QPushButton::clicked, this, &frmForenames::cmdDelName_Click);
     connect(mExit, &QPushButton::clicked, this, &frmForenames::cmdExit_Click);
     connect(mEdit, &QLineEdit::textChanged, this, &frmForenames::tbEdit_Change);
-    // A click chooses the name, and so does Enter on the row reached with
-    // the keys. Moving the current row alone does not: the list makes its
-    // first row current when it first takes the focus.
-    connect(mList, &QListWidget::itemClicked, this, &frmForenames::lbForenames_Click);
-    connect(mList, &QListWidget::itemActivated, this, &frmForenames::lbForenames_Click);
+    // Every change of the selection chooses the name, by mouse or by keys,
+    // so that the box (and so Delete Name) always holds the highlighted
+    // name. The current row alone does not: the list makes its first row
+    // current, unselected, when it first takes the focus.
+    connect(mList, &QListWidget::itemSelectionChanged, this, &frmForenames::lbForenames_Click);
 
     RegisterForm(this, QStringLiteral("frmForenames"));
 
@@ -88,15 +88,25 @@ void frmForenames::cmdCancelAdd_Click()
     // Name" for that same name and title later messages.
     mOldName.clear();
     mSelected = nullptr;
+    clearSelection();
+}
+
+void frmForenames::clearSelection()
+{
+    // Browsing highlights nothing, so that a click on the name last chosen
+    // is a change of selection again. The current row stays, so that the
+    // keys go on from where the transcriber was.
+    mList->clearSelection();
 }
 
 void frmForenames::removeSelectedName()
 {
     if (!mSelected)
         return;
-    delete mList->takeItem(mList->row(mSelected));
+    QListWidgetItem *gone = mList->takeItem(mList->row(mSelected));
     mSelected = nullptr;
-    mList->setCurrentRow(-1);
+    delete gone;
+    clearSelection();
 }
 
 void frmForenames::cmdDelName_Click()
@@ -173,7 +183,8 @@ void frmForenames::cmdExit_Click()
 
 void frmForenames::lbForenames_Click()
 {
-    QListWidgetItem *item = mList->currentItem();
+    const QList<QListWidgetItem *> picked = mList->selectedItems();
+    QListWidgetItem *item = picked.isEmpty() ? nullptr : picked.constFirst();
     if (!item || (mMode != Browse && mMode != Selected))
         return;
     mSelected = item;

@@ -61,6 +61,7 @@ private:
     void SetEditorMode();
     void doRename();
     void removeSelectedName();
+    void clearSelection();
 
     QListWidget *mList = nullptr;
     QLineEdit *mEdit = nullptr;

@@ -87,7 +87,11 @@ frmPickList::~frmPickList()
 
 void frmPickList::setColumnWidths(const QString &digits)
 {
-    const int number = QFontMetrics(font()).horizontalAdvance(digits);
+    // The digits in the list's own font, with the margin the list draws on
+    // either side of a cell's text: without it the last digit of a wider
+    // number no longer fits and the list shows no number at all.
+    const int margin = mList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, mList) + 1;
+    const int number = QFontMetrics(mList->font()).horizontalAdvance(digits) + 2 * margin;
     mList->setColumnWidth(0, number);
     mList->setColumnWidth(1, std::max(0, mList->width() - number - TwipsToPixelsX(kColumnSlackTwips)));
 }

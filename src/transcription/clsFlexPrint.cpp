@@ -68,6 +68,17 @@ int FlexPrintLayout::rowsPerPage(int pageHeight, int rowHeight, int headingHeigh
     return space / rowHeight - 1;
 }
 
+int FlexPrintLayout::rowsToPrint(const FlexGrid &grid)
+{
+    for (int r = grid.Rows() - 1; r >= 1; --r) {
+        for (int c = 1; c < grid.Cols(); ++c) {
+            if (!VbTrim(grid.TextMatrix(r, c)).isEmpty())
+                return r;
+        }
+    }
+    return 0;
+}
+
 int FlexPrintLayout::pageCount(int rowsToPrint, int rowsPerPage)
 {
     if (rowsPerPage < 1 || rowsToPrint < 1)
@@ -145,7 +156,7 @@ bool clsFlexPrint::PrintGrid(const FlexGrid &grid, QPrinter *printer)
     mRowHeight = std::max(MinRowHeight, int(VbRound(toTwipsY(metrics.height()))) + RowPadding);
     GridToPrint.setRowHeight(-1, mRowHeight);
 
-    const int rowsToPrint = grid.Rows() - 1;
+    const int rowsToPrint = FlexPrintLayout::rowsToPrint(grid);
     const double lineHeight = metrics.lineSpacing();
     // The heading, the "Printed on" line and an empty line.
     const int headingHeight = mTitle ? int(std::ceil(toTwipsY(3 * lineHeight))) : 0;

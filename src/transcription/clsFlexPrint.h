@@ -39,6 +39,10 @@ struct FlexPrintLayout
     // rows that fit under the heading (headingHeight, 0 without one), less
     // the title row. May be 0 or less, when a page cannot hold a row.
     static int rowsPerPage(int pageHeight, int rowHeight, int headingHeight);
+    // The rows of grid printed below its title row: every row from row 1 to
+    // the last one holding text in a column after the row numbers. The blank
+    // rows that end an entry grid are no part of the batch.
+    static int rowsToPrint(const FlexGrid &grid);
     // Pages for rowsToPrint rows; 0 when rowsPerPage is below 1.
     static int pageCount(int rowsToPrint, int rowsPerPage);
     // Page p (1-based) prints grid rows firstRow .. firstRow + count - 1.
@@ -60,10 +64,11 @@ public:
     // Print the heading lines above every page.
     void setTitle(bool on) { mTitle = on; }
 
-    // Prints every row of grid from row 1 on, row 0 repeated as the column
-    // titles of every page, on printer (not owned), or on the system's
-    // default printer when null. The document is finished when the call
-    // returns; a grid without rows below its titles prints nothing.
+    // Prints the rows of grid from row 1 on (FlexPrintLayout::rowsToPrint),
+    // row 0 repeated as the column titles of every page, on printer (not
+    // owned), or on the system's default printer when null. The document is
+    // finished when the call returns; a grid without rows to print below its
+    // titles prints nothing.
     // Returns false, printing nothing, when the printer cannot be opened or
     // a page cannot hold one row (the transcriber is told).
     bool PrintGrid(const FlexGrid &grid, QPrinter *printer = nullptr);

@@ -207,7 +207,8 @@ protected:
     // click its buttons; "pick:<text>" clicks the list row whose first
     // column holds the text; "type:<text>" types into the edit box;
     // "clear" selects the box's text with the keyboard and rubs it out;
-    // "back" presses Backspace.
+    // "back" presses Backspace; "key:Down", "key:Up", "key:Home" and
+    // "key:End" press the key in the list.
     void run(QWidget *form, const QStringList &steps)
     {
         auto *edit = form->findChild<QLineEdit *>(QStringLiteral("tbEdit"));
@@ -245,6 +246,18 @@ protected:
                 QTest::keyClick(edit, Qt::Key_Backspace);
             } else if (step == u"back") {
                 QTest::keyClick(edit, Qt::Key_Backspace);
+            } else if (step.startsWith(u"key:")) {
+                QAbstractItemView *list = form->findChild<QListWidget *>(QStringLiteral("lbForenames"));
+                if (!list)
+                    list = form->findChild<QTreeWidget *>(QStringLiteral("lvDistricts"));
+                QVERIFY(list);
+                const QHash<QString, Qt::Key> keys{{"Down", Qt::Key_Down},
+                                                   {"Up", Qt::Key_Up},
+                                                   {"Home", Qt::Key_Home},
+                                                   {"End", Qt::Key_End}};
+                QVERIFY2(keys.contains(step.mid(4)), qPrintable(step));
+                list->setFocus();
+                QTest::keyClick(list, keys.value(step.mid(4)));
             } else {
                 QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
             }
@@ -360,6 +373,15 @@ private slots:
                 << QStringList{"add", "type:Zoe", "ok"} << 0 << kBrowse << "";
         QTest::newRow("delete-browses") << QStringList{"pick:Mary", "delete"} << 0 << kBrowse
                                         << "";
+        // The keys move the selection as a click does, and the box follows.
+        QTest::newRow("end-key-after-click-selects-last")
+                << QStringList{"pick:Ann", "key:End"} << 4 << selected << "Mary";
+        QTest::newRow("down-key-after-click-selects-next")
+                << QStringList{"pick:Ann", "key:Down"} << 4 << selected << "Henry";
+        QTest::newRow("up-key-after-click-selects-previous")
+                << QStringList{"pick:John", "key:Up"} << 4 << selected << "Henry";
+        QTest::newRow("key-after-cancel-selects-again")
+                << QStringList{"pick:John", "cancel", "key:End"} << 4 << selected << "Mary";
     }
 
     void modes()
@@ -396,12 +418,47 @@ private slots:
         QCOMPARE(listed(), (QStringList{"Ann", "Henry", "John", "Mary"}));
     }
 
+    // Delete Name removes the highlighted name from the list and the file,
+    // however the highlight got there, and no other.
+    void deleteRemovesNameWithoutAsking_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("deleted");
+        QTest::newRow("clicked") << QStringList{"pick:Henry", "delete"} << "Henry";
+        QTest::newRow("end-key-after-click")
+                << QStringList{"pick:Ann", "key:End", "delete"} << "Mary";
+        QTest::newRow("down-key-after-click")
+                << QStringList{"pick:Ann", "key:Down", "delete"} << "Henry";
+        QTest::newRow("up-key-after-click")
+                << QStringList{"pick:John", "key:Up", "delete"} << "Henry";
+        QTest::newRow("second-delete-after-keys")
+                << QStringList{"pick:Ann", "delete", "key:End", "delete"} << "Ann,Mary";
+    }
+
     void deleteRemovesNameWithoutAsking()
     {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, deleted);
+        const QStringList gone = deleted.split(u',');
         QVERIFY(open(forenames));
-        run(forenames.get(), {"pick:Henry", "delete"});
-        QCOMPARE(listed(), (QStringList{"Ann", "John", "Mary"}));
-        QVERIFY(!gForeNames->TestForName(QStringLiteral("Henry")));
+        run(forenames.get(), steps);
+        QStringList kept{"Ann", "Henry", "John", "Mary"};
+        for (const QString &name : gone)
+            kept.removeOne(name);
+        QCOMPARE(listed(), kept);
+        for (const QString &name : gone)
+            QVERIFY2(!gForeNames->TestForName(name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(gForeNames->TestForName(name), qPrintable(name));
+        const QList<QByteArray> lines = readBytes(filesFile("Pelkar_Name2.txt")).split('\n');
+        const auto inFile = [&lines](const QString &name) {
+            return lines.contains(name.toLatin1() + '\r') || lines.contains(name.toLatin1());
+        };
+        for (const QString &name : gone)
+            QVERIFY2(!inFile(name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(inFile(name), qPrintable(name));
+        QCOMPARE(forenames->mode(), 0);
         QCOMPARE(messages(), QStringList{});
     }
 
@@ -611,8 +668,9 @@ private slots:
                 << QStringList{"pick:Dover"} << 4 << selected << "Dover,5B";
         QTest::newRow("click-file-district-changes-nothing")
                 << QStringList{"pick:Ashford"} << 0 << kBrowse << "";
-        QTest::newRow("click-file-district-while-selected-keeps-selection")
-                << QStringList{"pick:Dover", "pick:Leeds"} << 4 << selected << "Dover,5B";
+        // The box never offers a row that is no longer highlighted.
+        QTest::newRow("click-file-district-while-selected-browses")
+                << QStringList{"pick:Dover", "pick:Leeds"} << 0 << kBrowse << "";
         QTest::newRow("edit-name-starts-rename-ok-disabled")
                 << QStringList{"pick:Dover", "ok"} << 1 << renameOff << "Dover,5B";
         QTest::newRow("rename-text-changed-ok-enabled")
@@ -632,6 +690,15 @@ private slots:
                 << QStringList{"add", "type:Frome,5D", "ok"} << 0 << kBrowse << "";
         QTest::newRow("delete-browses") << QStringList{"pick:Eton", "delete"} << 0 << kBrowse
                                         << "";
+        // The keys move the selection as a click does, and the box follows.
+        QTest::newRow("down-key-onto-own-district-selects-it")
+                << QStringList{"pick:Dover", "key:Down"} << 4 << selected << "Eton,5C";
+        QTest::newRow("up-key-onto-own-district-selects-it")
+                << QStringList{"pick:Leeds", "key:Up"} << 4 << selected << "Eton,5C";
+        QTest::newRow("down-key-onto-file-district-browses")
+                << QStringList{"pick:Eton", "key:Down"} << 0 << kBrowse << "";
+        QTest::newRow("key-after-cancel-selects-again")
+                << QStringList{"pick:Eton", "cancel", "key:Up"} << 4 << selected << "Dover,5B";
     }
 
     void modes()
@@ -896,25 +963,41 @@ private slots:
         QCOMPARE(rebuiltColumn(kDistrict), expectedCells);
     }
 
-    // The user's district goes from the list, the table and the file; no
-    // other row goes with it, even after a click on a district-file row.
+    // The highlighted district goes from the list, the table and the file,
+    // however the highlight got there; no other row goes with it, even
+    // after a click on a district-file row.
     void deleteRemovesOnlyItsOwnRow_data()
     {
         QTest::addColumn<QStringList>("steps");
-        QTest::newRow("selected-and-deleted") << QStringList{"pick:Dover", "delete"};
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("selected-and-deleted")
+                << QStringList{"pick:Dover", "delete"} << "Dover,5B" << "Eton,5C";
         QTest::newRow("file-district-clicked-between")
-                << QStringList{"pick:Dover", "pick:Leeds", "delete"};
+                << QStringList{"pick:Eton", "pick:Leeds", "pick:Dover", "delete"} << "Dover,5B"
+                << "Eton,5C";
+        QTest::newRow("moved-by-down-key")
+                << QStringList{"pick:Dover", "key:Down", "delete"} << "Eton,5C" << "Dover,5B";
+        QTest::newRow("moved-by-up-key")
+                << QStringList{"pick:Leeds", "key:Up", "delete"} << "Eton,5C" << "Dover,5B";
     }
 
     void deleteRemovesOnlyItsOwnRow()
     {
         QFETCH(QStringList, steps);
+        QFETCH(QString, deleted);
+        QFETCH(QString, kept);
         gProject->setBeepit(false);
         QVERIFY(open(districts));
         run(districts.get(), steps);
-        QCOMPARE(listed(), (QStringList{"Ashford,5A", "Bury,8A", "Eton,5C*", "Leeds,9B"}));
-        QVERIFY(!gDistricts->TestForDistrict(QStringLiteral("Dover,5B")));
-        QCOMPARE(readBytes(filesFile("Pelkar_Supp_Districts.txt")), QByteArray("Eton,5C\r\n"));
+        QStringList rows{"Ashford,5A", "Bury,8A", "Dover,5B*", "Eton,5C*", "Leeds,9B"};
+        rows.removeOne(deleted + u'*');
+        QCOMPARE(listed(), rows);
+        QVERIFY(!gDistricts->TestForDistrict(deleted));
+        QVERIFY(gDistricts->TestForDistrict(kept));
+        QCOMPARE(readBytes(filesFile("Pelkar_Supp_Districts.txt")),
+                 kept.toLatin1() + QByteArray("\r\n"));
+        QCOMPARE(districts->mode(), 0);
         QCOMPARE(messages(), QStringList{});
     }
 

@@ -11,6 +11,8 @@
 #include "transcription/Transcription.h"
 
 #include <QCloseEvent>
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include <memory>
@@ -313,6 +315,55 @@ private slots:
         QVERIFY(mWindow->lvPick()->columnWidth(0) > three);
         mWindow->resize(mWindow->width() + 20, mWindow->height());
         QCOMPARE(mWindow->lvPick()->columnWidth(0), three);
+    }
+
+    // Every row shows its whole number, in the pick-list font as the main
+    // window sets it: the number column is as wide as the list's own drawing
+    // needs for it, margins included.
+    void everyRowShowsItsNumber_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pickRows");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        QTest::newRow("twelve-rows") << 12 << 12 << QString() << 0;
+        QTest::newRow("twelve-rows-times-8") << 12 << 12 << "Times New Roman" << 8;
+        QTest::newRow("ninety-nine-rows-times-8") << 99 << 99 << "Times New Roman" << 8;
+        QTest::newRow("hundred-and-twelve-rows-times-8") << 112 << 150 << "Times New Roman" << 8;
+    }
+
+    void everyRowShowsItsNumber()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pickRows);
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        mWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        if (points > 0) {
+            QFont font = mWindow->lvPick()->font();
+            if (!family.isEmpty())
+                font.setFamily(family);
+            font.setPointSize(points);
+            mWindow->lvPick()->setFont(font);
+            mWindow->NewFontSize();
+        }
+        mWindow->ChangeRows(pickRows);
+        fill(QStringList(rows, QStringLiteral("Bath")));
+        QCOMPARE(mWindow->iCount(), rows);
+        QTreeWidget *lv = mWindow->lvPick();
+        QStyleOptionViewItem option;
+        option.initFrom(lv);
+        option.widget = lv;
+        option.font = lv->font();
+        for (int n = 1; n <= rows; ++n) {
+            const QModelIndex cell = lv->model()->index(n - 1, 0);
+            QCOMPARE(cell.data().toString(), QString::number(n));
+            const int needed = lv->itemDelegate()->sizeHint(option, cell).width();
+            QVERIFY2(lv->columnWidth(0) >= needed,
+                     qPrintable(QStringLiteral("row %1 needs %2, the column is %3")
+                                    .arg(n).arg(needed).arg(lv->columnWidth(0))));
+        }
     }
 
     void placeRemembered()

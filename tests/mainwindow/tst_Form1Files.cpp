@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -631,6 +632,53 @@ private slots:
         headerForm()->mnuExit_Click();
         QTRY_VERIFY(!gProject);
         QVERIFY(!window->isVisible());
+    }
+
+    // Start New Batch on a fiche or film batch: the form shows the batch box
+    // with the last number, so that the next fiche's number can be typed
+    // before the header line takes it; a scan has no such box.
+    void newBatchShowsTheBatchBox_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("fiche") << int(SourceType::Fiche) << "Fiche Number"
+                               << "+F,1905,Mar,,13,";
+        QTest::newRow("film") << int(SourceType::Film) << "Batch" << "+M,1905,Mar,,13,";
+        QTest::newRow("scan") << int(SourceType::Scan) << QString() << "+S,1905,Mar,";
+    }
+
+    void newBatchShowsTheBatchBox()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, label);
+        QFETCH(QString, line);
+        startWindow();
+        QCOMPARE(gProject->Batchnumber(), 12);
+        gProject->setSourceType(source);
+        if (source == SourceType::Scan)
+            gProject->setBatchnumber(0);
+        script->answer(QStringLiteral("No"));
+        acceptUnexpected();
+        window->MenuItem(QStringLiteral("mnuNewPage"))->trigger();
+        frmHeader *form = headerForm();
+        QVERIFY(form);
+        const bool shown = !label.isEmpty();
+        QCOMPARE(form->tbBatch()->isVisibleTo(form), shown);
+        QCOMPARE(form->lbBatch()->isVisibleTo(form), shown);
+        if (shown) {
+            QCOMPARE(form->lbBatch()->text(), label);
+            QCOMPARE(form->tbBatch()->text(), QStringLiteral("12"));
+            form->tbBatch()->setFocus();
+            form->tbBatch()->selectAll();
+            QTest::keyClicks(form->tbBatch(), QStringLiteral("13"));
+        }
+        QVERIFY(form->cbOk()->isEnabled());
+        script->answer(QStringLiteral("Ok")); // no submitter ID: go on without
+        QTest::mouseClick(form->cbOk(), Qt::LeftButton);
+        QTRY_VERIFY(!window->headerForm());
+        const QString written = gProject->BuildProjLine(4);
+        QVERIFY2(written.startsWith(line), qPrintable(written));
     }
 
     // Start New Batch: the header form with the next page; its OK starts an

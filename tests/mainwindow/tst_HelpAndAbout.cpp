@@ -16,6 +16,8 @@
 #include "mainwindow/HelpKeyFilter.h"
 #include "mainwindow/HelpTopics.h"
 #include "mainwindow/frmAbout.h"
+#include "header/frmHeader.h"
+#include "scanview/frmScanView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -63,6 +67,71 @@ void whenOpen(std::function<void(T *)> action)
         QVERIFY(open);
         action(open);
     });
+}
+
+// The text of a help page, empty when it cannot be read.
+QString helpPage(const QString &page)
+{
+    QFile f(kShippedHelp + u'/' + page);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString unescaped(QString html)
+{
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    html.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    html.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    html.replace(QStringLiteral("&#x27;"), QStringLiteral("'"));
+    html.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    html.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return html.simplified();
+}
+
+QString caption(const QAction *action)
+{
+    QString text = action->text();
+    text.remove(u'&');
+    // "Define Save Path (the folder)": the item's name without what it shows.
+    const qsizetype shown = text.indexOf(QStringLiteral(" ("));
+    if (shown > 0 && text.endsWith(u')'))
+        text.truncate(shown);
+    return text;
+}
+
+// The menu reached by a path of captions ("File > Open Supplementary
+// District File") from the top-level menus given.
+QMenu *menuAt(const QList<QMenu *> &topLevel, const QString &path)
+{
+    const QStringList steps = path.split(QStringLiteral(" > "));
+    QList<QAction *> actions;
+    for (QMenu *m : topLevel)
+        actions << m->menuAction();
+    QMenu *found = nullptr;
+    for (const QString &step : steps) {
+        found = nullptr;
+        for (QAction *a : actions) {
+            if (a->menu() && caption(a) == step) {
+                found = a->menu();
+                break;
+            }
+        }
+        if (!found)
+            return nullptr;
+        actions = found->actions();
+    }
+    return found;
+}
+
+QList<QMenu *> menusOf(QMainWindow *window, bool popups)
+{
+    QList<QMenu *> menus;
+    for (QAction *a : window->menuBar()->actions()) {
+        if (a->menu())
+            menus << a->menu();
+    }
+    if (popups)
+        menus << window->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+    return menus;
 }
 } // namespace
 
@@ -119,6 +188,133 @@ protected:
     Qt::CursorShape splashCursor = Qt::ArrowCursor;
 
 private slots:
+    // Each menu's page lists the menu as it is: every item it names (in
+    // bold, in the list marked with the menu's path) is an item of that
+    // menu, and every item the menu shows is named. The main window's
+    // menus and pop-up menus, the header form's and the scan viewer's.
+    void menuPagesListTheMenus_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("menu"); // "header: ", "viewer: " or the main window's
+        QTest::newRow("file") << "file-menu.html" << "File";
+        QTest::newRow("file-supplementary")
+                << "file-menu.html" << "File > Open Supplementary District File";
+        QTest::newRow("edit") << "edit-menu.html" << "Edit";
+        QTest::newRow("scan-viewer") << "scan-viewer-menu.html" << "Scan Viewer";
+        QTest::newRow("viewer-view") << "scan-viewer-menu.html" << "viewer: View";
+        QTest::newRow("viewer-zoom") << "scan-viewer-menu.html" << "viewer: View > Zoom";
+        QTest::newRow("options") << "options-menu.html" << "Options";
+        QTest::newRow("row-numbering")
+                << "row-numbering.html" << "Options > Input grid row numbering";
+        QTest::newRow("formatting") << "formatting-menu.html" << "Formatting";
+        QTest::newRow("formatting-surnames")
+                << "formatting-menu.html" << "Formatting > Surnames";
+        QTest::newRow("formatting-dob") << "formatting-menu.html" << "Formatting > DoB";
+        QTest::newRow("help") << "help-menu.html" << "Help";
+        QTest::newRow("row-popup") << "row-cell-menus.html" << "Row Menu";
+        QTest::newRow("cell-popup") << "row-cell-menus.html" << "Cell Menu";
+        QTest::newRow("header-file") << "header-menus.html" << "header: File";
+        QTest::newRow("header-scan") << "header-menus.html" << "header: Scan";
+        QTest::newRow("header-help") << "header-menus.html" << "header: Help";
+    }
+
+    void menuPagesListTheMenus()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, menu);
+        startMainWindow();
+        frmHeader header;
+        frmScanView viewer;
+        QList<QMenu *> topLevel = menusOf(window.get(), true);
+        QString path = menu;
+        if (menu.startsWith(QLatin1String("header: "))) {
+            topLevel = menusOf(&header, false);
+            path = menu.mid(8);
+        } else if (menu.startsWith(QLatin1String("viewer: "))) {
+            topLevel = menusOf(&viewer, false);
+            path = menu.mid(8);
+        }
+        QMenu *real = menuAt(topLevel, path);
+        QVERIFY2(real, qPrintable(QStringLiteral("no menu ") + menu));
+
+        const QString html = helpPage(page);
+        QVERIFY2(!html.isEmpty(), qPrintable(page));
+        QString escaped = menu;
+        escaped.replace(QStringLiteral(">"), QStringLiteral("&gt;"));
+        const QRegularExpression list(
+                QStringLiteral("<ul data-menu=\"") + QRegularExpression::escape(escaped)
+                        + QStringLiteral("\">(.*?)</ul>"),
+                QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch listed = list.match(html);
+        QVERIFY2(listed.hasMatch(), qPrintable(page + QStringLiteral(" has no list for ") + menu));
+        QStringList named;
+        const QRegularExpression bold(QStringLiteral("<b>(.*?)</b>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+        for (auto it = bold.globalMatch(listed.captured(1)); it.hasNext();)
+            named << unescaped(it.next().captured(1));
+
+        QStringList items;
+        QStringList shown;
+        for (QAction *a : real->actions()) {
+            if (a->isSeparator())
+                continue;
+            items << caption(a);
+            if (a->isVisible())
+                shown << caption(a);
+        }
+        QStringList problems;
+        for (const QString &name : named) {
+            if (!items.contains(name))
+                problems << QStringLiteral("named but not in the menu: ") + name;
+        }
+        for (const QString &item : shown) {
+            if (!named.contains(item))
+                problems << QStringLiteral("in the menu but not named: ") + item;
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // A menu path named in a page's text ("Edit > Edit Header Details") is
+    // an item of the main window's menus.
+    void menuPathsInThePagesExist()
+    {
+        startMainWindow();
+        const QList<QMenu *> topLevel = menusOf(window.get(), true);
+        const QRegularExpression marked(QStringLiteral("<span class=\"menu\">(.*?)</span>"));
+        QStringList problems;
+        int paths = 0;
+        for (const QString &page : QDir(kShippedHelp).entryList({QStringLiteral("*.html")})) {
+            for (auto it = marked.globalMatch(helpPage(page)); it.hasNext(); ++paths) {
+                const QString path = unescaped(it.next().captured(1));
+                const qsizetype last = path.lastIndexOf(QStringLiteral(" > "));
+                QMenu *menu = last > 0 ? menuAt(topLevel, path.left(last)) : nullptr;
+                bool found = false;
+                for (const QAction *a : menu ? menu->actions() : QList<QAction *>()) {
+                    if (!a->isSeparator() && caption(a) == path.mid(last + 3))
+                        found = true;
+                }
+                if (!found)
+                    problems << page + QStringLiteral(": ") + path;
+            }
+        }
+        QVERIFY(paths > 0);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // The save's report sends the transcriber to "Save Results" in the
+    // help: a page of that title is reached from the contents.
+    void saveResultsHasItsPage()
+    {
+        const QString index = helpPage(QStringLiteral("index.html"));
+        const QRegularExpression link(QStringLiteral("<a href=\"([^\"]+)\">Save Results</a>"));
+        const QRegularExpressionMatch m = link.match(index);
+        QVERIFY2(m.hasMatch(), "the contents lead to no Save Results page");
+        const QString page = helpPage(m.captured(1));
+        QVERIFY(page.contains(QStringLiteral("<h1>Save Results</h1>")));
+        QVERIFY(page.contains(QStringLiteral("Your file has been saved.")));
+        QVERIFY(page.contains(QStringLiteral("Your data has NOT been saved")));
+    }
+
     void aboutBoxTexts()
     {
         frmAbout box(kShippedIcon);

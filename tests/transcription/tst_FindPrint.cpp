@@ -580,6 +580,63 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // The blank rows that end an entry grid (numbered, nothing else) are no
+    // part of the batch: they add no page and show no number. A blank row
+    // between entries is printed as it stands.
+    void blankRowsEndingTheGridAreNotPrinted_data()
+    {
+        QTest::addColumn<int>("trailing");
+        QTest::addColumn<bool>("fullPage"); // the entries fill their page exactly
+        QTest::newRow("one-after-a-full-page") << 1 << true;
+        QTest::newRow("one-on-a-page-with-entries") << 1 << false;
+        QTest::newRow("three-after-a-full-page") << 3 << true;
+    }
+
+    void blankRowsEndingTheGridAreNotPrinted()
+    {
+        QFETCH(int, trailing);
+        QFETCH(bool, fullPage);
+        auto printer = pdfPrinter(homePath("measure.pdf"), QPageSize::A6);
+        clsFlexPrint measure;
+        measure.setTitle(true);
+        QVERIFY(measure.PrintGrid(*makePrintGrid(3), printer.get()));
+        const int perPage = measure.lastRowsPerPage();
+        QVERIFY2(perPage >= 4, "the fixture needs a few rows a page");
+
+        const int entries = fullPage ? perPage : perPage - 2;
+        const auto grid = makePrintGrid(entries);
+        for (int c = 1; c < grid->Cols(); ++c)
+            grid->setTextMatrix(2, c, QString());
+        grid->setRows(entries + 1 + trailing);
+        for (int r = entries + 1; r <= entries + trailing; ++r)
+            grid->setTextMatrix(r, 0, QString::number(r));
+
+        const QString path = homePath("blank-end.pdf");
+        printer = pdfPrinter(path, QPageSize::A6);
+        clsFlexPrint print;
+        print.setTitle(true);
+        QVERIFY(print.PrintGrid(*grid, printer.get()));
+        QCOMPARE(print.lastPageCount(), 1);
+        QCOMPARE(pdfPageCount(path), 1);
+
+        if (!havePdfToText())
+            QSKIP("pdftotext is not installed");
+        const QStringList texts = pdfPages(path, {QStringLiteral("-layout")});
+        QCOMPARE(texts.size(), 1);
+        // Each printed grid row is a line: its number, then its entry.
+        const QRegularExpression row(QStringLiteral("^(\\d+)(?: NAME\\d{3} Ann Bath)?$"));
+        QList<int> numbers;
+        for (const QString &line : texts.first().split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = row.match(line.simplified());
+            if (m.hasMatch())
+                numbers << m.captured(1).toInt();
+        }
+        QList<int> expected;
+        for (int r = 1; r <= entries; ++r)
+            expected << r;
+        QCOMPARE(numbers, expected);
+    }
+
     void pageTooSmallForOneRowIsRefused_data()
     {
         QTest::addColumn<bool>("title");
