@@ -46,9 +46,9 @@ void StartWorkFileAfresh()
 {
     if (!gWorkFile)
         return;
-    gWorkFile->StartNewWorkfile();
-    gWorkFile->SaveHeaderToWork();
-    gWorkFile->SaveGridToWork();
+    // Written over the old file in one step: a crash meanwhile leaves
+    // either whole.
+    gWorkFile->RewriteWorkfile();
 }
 
 // A silent save that failed: the transcriber still hears of it.
@@ -445,9 +445,7 @@ void Form1::eHdrCancel()
     if (FileExists(preCopy))
         MoveFileReplacing(preCopy, batchFile);
     if (gWorkFile) {
-        gWorkFile->OpenWork(false);
-        gWorkFile->SaveHeaderToWork();
-        gWorkFile->SaveGridToWork();
+        gWorkFile->RewriteWorkfile();
     }
     ShowForm1();
     Set_TextBox();

@@ -20,6 +20,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -155,6 +158,54 @@ protected:
         QVERIFY(TestFiles::writeBytes(workPath(), bytes));
         SaveUserSetting(QStringLiteral("Pelkar"), QStringLiteral("Crash"),
                         QStringLiteral("Handle"), QStringLiteral("1"));
+    }
+
+    // A batch of `rows` entries (surnames NAME1 on) under the header of
+    // setHeader, with the given batch name.
+    void loadLongBatch(int rows, const QString &batchName, const QString &surname)
+    {
+        setHeader();
+        gProject->setBatchName(batchName);
+        gTranscription->SetupInputGrid();
+        gTranscription->AddLine1();
+        grid->setRows(2 + rows);
+        for (int i = 0; i < rows; ++i) {
+            grid->setTextMatrix(2 + i, 1, surname + QString::number(i + 1));
+            grid->setTextMatrix(2 + i, 2, i % 3 == 0 ? QStringLiteral("John") : QStringLiteral("Ann"));
+            grid->setTextMatrix(2 + i, 3, QStringLiteral("Leeds,9b"));
+            grid->setTextMatrix(2 + i, 4, QString::number(100 + i));
+        }
+        gTranscription->RenumberAllRows(-1);
+    }
+
+    // What a kill leaves: every file of the work file's name in the data
+    // folder, as the disk holds it.
+    using DiskState = QMap<QString, QByteArray>;
+    DiskState diskState() const
+    {
+        DiskState state;
+        const QDir data(homePath("data"));
+        for (const QString &name : data.entryList({QStringLiteral("PelkarWork*")}, QDir::Files))
+            state.insert(name, TestFiles::readBytes(data.filePath(name)));
+        return state;
+    }
+
+    // The next run after the kill, over what the disk held: the grid it
+    // rebuilds (batch name first), or nothing when there is nothing to
+    // rebuild.
+    QStringList recoveredFrom(const DiskState &state)
+    {
+        newRun();
+        const QDir data(homePath("data"));
+        for (const QString &name : data.entryList({QStringLiteral("PelkarWork*")}, QDir::Files))
+            QFile::remove(data.filePath(name));
+        for (auto it = state.begin(); it != state.end(); ++it)
+            TestFiles::writeBytes(data.filePath(it.key()), it.value());
+        SaveUserSetting(QStringLiteral("Pelkar"), QStringLiteral("Crash"),
+                        QStringLiteral("Handle"), QStringLiteral("1"));
+        if (!workFile->WorkExists() || !workFile->RestoreWorkfile())
+            return {};
+        return QStringList{gProject->BatchName()} + gridRows();
     }
 
     std::unique_ptr<FlexGrid> grid;
@@ -810,6 +861,130 @@ private slots:
         // The next new batch finds nothing to delete.
         workFile->StartNewWorkfile();
         QCOMPARE(TestFiles::readBytes(kept), bytes);
+    }
+
+    // ---- A kill at any moment of a write ------------------------------------------
+
+    void killAtAnyMomentRebuildsBeforeOrAfter_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("point"); // "": the disk is full instead
+        const QStringList commands{"load", "open", "rebuild", "insert-blank", "replace-blank",
+                                   "fill-down-new-rows", "rename"};
+        for (const QString &command : commands) {
+            QStringList points{"rows-half", "renamed"};
+            if (command == "load" || command == "open" || command == "rebuild")
+                points << "whole-header";
+            if (command == "rebuild")
+                points << "backup";
+            for (const QString &point : points)
+                QTest::addRow("%s-killed-at-%s", qPrintable(command), qPrintable(point))
+                    << command << point;
+            QTest::addRow("%s-disk-full", qPrintable(command)) << command << QString();
+        }
+    }
+
+    // A kill at a named moment of the command's work-file write (or a disk
+    // too full for it) leaves a file that the next run rebuilds to the batch
+    // before the command or after it, exactly.
+    void killAtAnyMomentRebuildsBeforeOrAfter()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, point);
+        constexpr int kRows = 40;
+        const QString name = QStringLiteral("1911B1S0123.ZEL");
+        const auto state = [&] { return QStringList{gProject->BatchName()} + gridRows(); };
+
+        QStringList before;
+        if (command != "load") {
+            loadLongBatch(kRows, name, QStringLiteral("NAME"));
+            workFile->StartNewWorkfile();
+            QVERIFY(workFile->SaveBatchToWork());
+            before = state();
+        }
+        if (command == "rebuild")
+            crash();
+
+        DiskState atPoint;
+        bool reached = false;
+        clsWorkFile::setWritePointHook([&](const char *at) {
+            if (!reached && point == QLatin1String(at)) {
+                reached = true;
+                atPoint = diskState();
+            }
+        });
+        std::optional<TestFiles::FileSizeLimit> full;
+        const auto unexpected = script->onUnexpected;
+        if (point.isEmpty()) {
+            // Room for half the file: what is written goes, what is not fails.
+            full.emplace(workBytes().size() > 0 ? workBytes().size() / 2 : 3 * kRecord);
+            script->onUnexpected = [](const MessageRecord &) {};
+        }
+
+        QList<int> rows;
+        for (int r = 2; r < grid->Rows(); ++r)
+            rows << r;
+        if (command == "load") {
+            loadLongBatch(kRows, name, QStringLiteral("NAME"));
+            workFile->SaveBatchToWork();
+        } else if (command == "open") {
+            loadLongBatch(kRows - 10, QStringLiteral("1911B1S0124.ZEL"), QStringLiteral("OTHER"));
+            workFile->SaveBatchToWork();
+        } else if (command == "rebuild") {
+            workFile->RestoreWorkfile();
+        } else if (command == "insert-blank") {
+            // The surnames moved down a row from the first entry, a row added.
+            gTranscription->AddRow();
+            rows << grid->Rows() - 1;
+            for (qsizetype i = rows.size() - 1; i >= 1; --i)
+                grid->setTextMatrix(rows[i], 1, grid->TextMatrix(rows[i - 1], 1));
+            grid->setTextMatrix(2, 1, QString());
+            workFile->SaveRowsToWork(rows);
+        } else if (command == "replace-blank") {
+            grid->setTextMatrix(2, 1, QString());
+            for (qsizetype i = 1; i < rows.size(); ++i)
+                grid->setTextMatrix(rows[i - 1], 1, grid->TextMatrix(rows[i], 1));
+            grid->setTextMatrix(rows.last(), 1, QString());
+            workFile->SaveRowsToWork(rows);
+        } else if (command == "fill-down-new-rows") {
+            // Three new rows below the first entry, every row after them
+            // moved, written whole as the fill writes them.
+            QVERIFY(grid->AddItems(3, 3));
+            for (int r = 3; r < 6; ++r) {
+                for (int c = 1; c < grid->Cols(); ++c)
+                    grid->setTextMatrix(r, c, c == 4 ? QStringLiteral("100") : QString());
+            }
+            gTranscription->RenumberAllRows(-1);
+            workFile->SaveGridToWork();
+        } else if (command == "rename") {
+            QList<int> renamed;
+            for (const int r : rows) {
+                if (grid->TextMatrix(r, 2) == QLatin1String("John")) {
+                    grid->setTextMatrix(r, 2, QStringLiteral("Jon"));
+                    renamed << r;
+                }
+            }
+            workFile->SaveRowsToWork(renamed);
+        }
+        const QStringList after = command == "rebuild" ? before : state();
+        full.reset();
+        script->onUnexpected = unexpected;
+        clsWorkFile::setWritePointHook(nullptr);
+        if (point.isEmpty()) {
+            atPoint = diskState();
+            script->clearRecords();
+        } else {
+            QVERIFY2(reached, "the write never came to that moment");
+        }
+
+        // Whatever the rebuild says is recorded, so that the rows it gives
+        // show first.
+        script->onUnexpected = [](const MessageRecord &) {};
+        const QStringList recovered = recoveredFrom(atPoint);
+        script->onUnexpected = unexpected;
+        if (recovered != before)
+            QCOMPARE(recovered, after);
+        QVERIFY(script->records().isEmpty());
     }
 
     // ---- Lifetime ------------------------------------------------------------------
