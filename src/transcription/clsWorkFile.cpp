@@ -952,6 +952,43 @@ bool clsWorkFile::UseBackupInstead(const QString &why)
     return true;
 }
 
+void clsWorkFile::TellIfShorterThanBatchFile()
+{
+    gTranscription->setRecovered(true);
+    if (gProject->BatchName().isEmpty())
+        return;
+    QFile batch(QDir(gProject->SavePath()).filePath(gProject->BatchName()));
+    if (!batch.open(QIODevice::ReadOnly))
+        return;
+    // Lines end in CR LF, LF or a lone CR; the header lines are the ones
+    // the work file holds.
+    const QByteArray bytes = batch.readAll();
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes.at(i + 1) != '\n')))
+            ++lines;
+    }
+    if (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r')
+        ++lines;
+    qsizetype headerLines = 0;
+    for (const QString &line : HeaderLines())
+        headerLines += line.isEmpty() ? 0 : 1;
+    const qsizetype had = lines - headerLines;
+    qsizetype back = 0;
+    for (int row = 2; row < mGrid->Rows(); ++row)
+        back += gTranscription->IsRowBlank(row) ? 0 : 1;
+    if (back >= had)
+        return;
+    ShowMessage(QStringLiteral("Your batch file ") + gProject->BatchName() + QStringLiteral(" holds ")
+                    + QString::number(had) + QStringLiteral(" entries, but only ")
+                    + QString::number(back)
+                    + QStringLiteral(" came back from the work file.") + kCrLf
+                    + QStringLiteral("Pelkar will ask before a save leaves the batch file "
+                                     "shorter."),
+                Mb::Exclamation, kProductName);
+}
+
 bool clsWorkFile::RestoreWorkfile()
 {
     if (!gProject || !gTranscription || !mGrid || !WorkExists())
@@ -1149,6 +1186,7 @@ bool clsWorkFile::RestoreWorkfile()
         SaveBatchToWork();
     gTranscription->UpdateScrollBar();
     StatusBar().ShowMsg(QString());
+    TellIfShorterThanBatchFile();
     // The rebuilt grid holds what the crash kept from being saved: closing
     // must offer to save it, or it goes with the work file.
     if (gChangeMonitor)

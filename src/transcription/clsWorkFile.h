@@ -237,6 +237,9 @@ private:
     // Yes put in the work file's place, the work file set aside.
     bool UseBackupInstead(const QString &why);
     bool mBackupOffered = false;
+    // After a rebuild: a save that would shorten the batch file asks first,
+    // and a batch file holding more entries than came back is told now.
+    void TellIfShorterThanBatchFile();
 
     // What the last SaveBatchToWork wrote whole, while the file holds it.
     struct WholeCopy

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 
 #include <optional>
@@ -985,6 +986,144 @@ private slots:
         if (recovered != before)
             QCOMPARE(recovered, after);
         QVERIFY(script->records().isEmpty());
+    }
+
+    // The copy a rebuild keeps of the file it read holds the whole batch and
+    // the transcriber's e-mail: the user's alone, and never replaced by a
+    // smaller file.
+    void backupIsTheUsersAloneAndNeverShrinks()
+    {
+        loadLongBatch(40, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QByteArray whole = workBytes();
+        crash();
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(TestFiles::readBytes(clsWorkFile::BackupPath()), whole);
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(clsWorkFile::BackupPath()).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+
+        // A later rebuild of a smaller file (two rows) leaves the copy whole.
+        crash();
+        QVERIFY(TestFiles::writeBytes(workPath(), whole.left(13 * kRecord)));
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(gridRows().size(), 3);
+        QCOMPARE(TestFiles::readBytes(clsWorkFile::BackupPath()), whole);
+    }
+
+    void workFileWithoutRowsOffersTheBackup_data()
+    {
+        QTest::addColumn<int>("keptBytes"); // of the whole work file; -1: random bytes
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty") << 0 << QStringLiteral("Your work file is empty.");
+        QTest::newRow("header-only") << 6 * kRecord << QStringLiteral("Your work file holds no rows.");
+        QTest::newRow("unreadable") << -1 << QStringLiteral("Your work file cannot be read.");
+    }
+
+    // A work file that holds no rows while the copy an earlier rebuild kept
+    // holds them: said so, the copy offered, and the work file kept aside.
+    void workFileWithoutRowsOffersTheBackup()
+    {
+        QFETCH(int, keptBytes);
+        QFETCH(QString, why);
+        loadLongBatch(40, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QStringList expected = gridRows();
+        const QByteArray whole = workBytes();
+        QVERIFY(TestFiles::writeBytes(clsWorkFile::BackupPath(), whole));
+        const QByteArray work =
+            keptBytes >= 0
+                ? whole.left(keptBytes)
+                : TestFiles::readBytes(TestFiles::fixture("workfile-random-bytes/input.bin"));
+        crash();
+        QVERIFY(TestFiles::writeBytes(workPath(), work));
+
+        script->answer("Yes");
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records().at(0).prompt,
+                 why + QStringLiteral("\r\nPelkar kept a copy of your work file when it last "
+                                      "recovered your work:\r\n")
+                     + clsWorkFile::BackupPath()
+                     + QStringLiteral("\r\nWould you like to recover your work from that copy?"));
+        QCOMPARE(script->records().at(0).style, int(Mb::YesNo | Mb::Question));
+        QCOMPARE(gridRows(), expected);
+        QCOMPARE(gProject->BatchName(), QStringLiteral("1911B1S0123.ZEL"));
+        QCOMPARE(TestFiles::readBytes(workPath() + kStamp), work);
+    }
+
+    // A work file grown by a long tail of nothing (a sparse file): the rows
+    // come back, the tail is told as damage and is neither read to its end
+    // nor copied.
+    void tailOfNothingIsDamageNotCopied()
+    {
+        loadBatch();
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QStringList rows = gridRows();
+        crash();
+        {
+            QFile file(workPath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() + 64 * 1024 * 1024));
+        }
+        const QString kept = workPath() + kStamp;
+        script->answer("Ok");
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(gridRows(), rows);
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records().at(0).prompt,
+                 QStringLiteral("Some of your work could not be recovered.\r\nThe work file "
+                                "holds nothing from the record for row 8 on, and was not read "
+                                "further.\r\nYour work file as it was has been kept as ")
+                     + kept + "\r\n" + kReport + QStringLiteral("\r\nClick Ok to continue"));
+        QVERIFY(!QFile::exists(clsWorkFile::BackupPath()));
+        QVERIFY(QFileInfo(workPath()).size() < 64 * 1024);
+    }
+
+    // A rebuild that brings back fewer entries than the batch file holds
+    // says so, and the save that would shorten the file asks first.
+    void shorterRebuildIsToldAndItsSaveAsks()
+    {
+        loadLongBatch(40, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        QVERIFY(QDir().mkpath(gProject->SavePath()));
+        const QString batch = QDir(gProject->SavePath()).filePath(gProject->BatchName());
+        QVERIFY(gTranscription->SaveData(false));
+        const QByteArray saved = TestFiles::readBytes(batch);
+        const qsizetype lines = saved.count('\n');
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QByteArray whole = workBytes();
+        crash();
+        // Two rows reached the work file.
+        QVERIFY(TestFiles::writeBytes(workPath(), whole.left(13 * kRecord)));
+
+        script->answer({QStringLiteral("Ok"), QStringLiteral("No")});
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records().at(0).prompt,
+                 QStringLiteral("Your batch file 1911B1S0123.ZEL holds 40 entries, but only 2 "
+                                "came back from the work file.\r\nPelkar will ask before a save "
+                                "leaves the batch file shorter."));
+        QVERIFY(!gTranscription->SaveData(false));
+        QCOMPARE(script->records().size(), 2);
+        QCOMPARE(script->records().at(1).prompt,
+                 QStringLiteral("The batch file 1911B1S0123.ZEL holds ") + QString::number(lines)
+                     + QStringLiteral(" lines; saving the recovered batch would leave it with ")
+                     + QString::number(lines - 38)
+                     + QStringLiteral(".\r\nSome of your work may not have come back after the "
+                                      "crash.\r\nDo you want to save over it all the same?"));
+        QCOMPARE(TestFiles::readBytes(batch), saved);
+
+        // Agreed once, the batch is saved as it stands, and asked no more.
+        script->answer(QStringLiteral("Yes"));
+        QVERIFY(gTranscription->SaveData(false));
+        QCOMPARE(TestFiles::readBytes(batch).count('\n'), lines - 38);
+        grid->setRows(grid->Rows() - 1);
+        QVERIFY(gTranscription->SaveData(false));
+        QCOMPARE(script->records().size(), 3);
     }
 
     // ---- Lifetime ------------------------------------------------------------------
