@@ -6,6 +6,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/HelpKeyFilter.h"
 #include "mainwindow/frmAbout.h"
+#include "transcription/clsWorkFile.h"
 #include "winglue/KeySend.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@
 
 #include <cstdio>
 
+#include <algorithm>
+#include <csignal>
 #include <unistd.h>
 
 int main(int argc, char **argv)
@@ -53,6 +56,19 @@ int main(int argc, char **argv)
         // desktop's own way of opening them.
         if (!qEnvironmentVariableIsSet("PELKAR_DESKTOP_SHELL"))
             Services::install(std::make_unique<ScriptedShellService>(script));
+    }
+
+    // A crash test names a moment of a work-file write ("rows-half", or
+    // "rows-half:2" for its second time): the program kills itself there,
+    // as a power cut or a crash would stop it.
+    if (script && qEnvironmentVariableIsSet("PELKAR_KILL_AT")) {
+        const QStringList killAt = qEnvironmentVariable("PELKAR_KILL_AT").split(u':');
+        const QString point = killAt.first();
+        const int nth = killAt.size() > 1 ? std::max(1, killAt.at(1).toInt()) : 1;
+        clsWorkFile::setWritePointHook([point, nth, seen = 0](const char *at) mutable {
+            if (point == QLatin1String(at) && ++seen == nth)
+                ::kill(::getpid(), SIGKILL);
+        });
     }
 
     // F1 opens the help page of whatever the transcriber is on.

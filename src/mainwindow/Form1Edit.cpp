@@ -463,9 +463,11 @@ void Form1::mnuInsertUp_Click()
             const int last = grid.Rows() - 1;
             if (emptied == last && gTranscription->IsRowBlank(last)) {
                 rows.removeLast();
-                saveRows(rows);
-                if (gWorkFile)
-                    gWorkFile->DeleteWorkRow(last);
+                // The delete writes the whole work file, the rows pulled up
+                // with it, in one step: a crash leaves all of the command or
+                // none of it.
+                if (grid.Rows() < 4)
+                    saveRows(rows);
                 gTranscription->DeleteRow(last, false);
                 gCurrentRow = grid.Row();
             } else {

@@ -100,11 +100,13 @@ void Form1::fgInput_EnterCell()
     }
 
     const bool rowChanges = gCurrentRow != gNewRow;
-    // The row left is written now and flushed once the box stands on the
-    // new cell, before the event loop turns: the work of the move is done
-    // while the disk flushes nothing yet, and the flush still comes before
+    // The row of the cell left is written now, so that a crash costs at
+    // most the cell being typed, and flushed once the box stands on the new
+    // cell, before the event loop turns: the work of the move is done while
+    // the disk flushes nothing yet, and the flush still comes before
     // anything else can happen.
-    const bool rowWritten = rowChanges && gChangeMonitor && gChangeMonitor->RowChanged()
+    const bool cellLeft = rowChanges || gCurrentCol != gNewCol;
+    const bool rowWritten = cellLeft && gChangeMonitor && gChangeMonitor->RowChanged()
                             && gWorkFile && gWorkFile->SaveRowToWork(gCurrentRow, false);
     const auto flushRow = qScopeGuard([rowWritten] {
         if (rowWritten && gWorkFile)

@@ -48,9 +48,9 @@ void StartWorkFileAfresh()
 {
     if (!gWorkFile)
         return;
-    gWorkFile->StartNewWorkfile();
-    gWorkFile->SaveHeaderToWork();
-    gWorkFile->SaveGridToWork();
+    // Written over the old file in one step: a crash meanwhile leaves
+    // either whole.
+    gWorkFile->RewriteWorkfile();
 }
 
 // A silent save that failed: the transcriber still hears of it.
@@ -460,9 +460,7 @@ void Form1::eHdrCancel()
     if (FileExists(preCopy))
         MoveFileReplacing(preCopy, batchFile);
     if (gWorkFile) {
-        gWorkFile->OpenWork(false);
-        gWorkFile->SaveHeaderToWork();
-        gWorkFile->SaveGridToWork();
+        gWorkFile->RewriteWorkfile();
     }
     ShowForm1();
     Set_TextBox();

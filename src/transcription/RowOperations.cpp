@@ -205,11 +205,10 @@ void Transcription::SaveGridAfterRowChange(int lastOldRow)
 {
     if (!gWorkFile || !mGrid)
         return;
+    // The whole file is replaced: no record past the grid's end is left
+    // for the rebuild to bring back.
+    Q_UNUSED(lastOldRow)
     gWorkFile->SaveGridToWork();
-    // A record past the grid's end still holds a row under a number the
-    // rebuild would expect next: mark it deleted so that it never comes back.
-    for (int row = std::max(mGrid->Rows(), 2); row <= lastOldRow; ++row)
-        gWorkFile->DeleteWorkRow(row);
 }
 
 void Transcription::DeleteRow(int row, bool keepForUndo)

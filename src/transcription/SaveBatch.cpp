@@ -10,6 +10,7 @@
 #include "core/LineReader.h"
 #include "core/MessageWindows.h"
 #include "core/Project.h"
+#include "core/Services.h"
 #include "core/ShowStatusSink.h"
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
@@ -19,6 +20,7 @@
 #include "transcription/EntryBoxes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -180,6 +182,45 @@ void Transcription::InstallBatchSaver()
     SetBatchSaver(&saver);
 }
 
+namespace {
+
+qsizetype LineCount(const QByteArray &bytes)
+{
+    // Lines end in CR LF, LF or a lone CR; a last line without an end counts.
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes.at(i + 1) != '\n')))
+            ++lines;
+    }
+    if (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r')
+        ++lines;
+    return lines;
+}
+
+} // namespace
+
+bool Transcription::ShrinkAgreed(const QString &target, const QByteArray &bytes)
+{
+    QFile old(target);
+    if (!old.open(QIODevice::ReadOnly))
+        return true;
+    const qsizetype had = LineCount(old.readAll());
+    const qsizetype will = LineCount(bytes);
+    if (will >= had)
+        return true;
+    return ShowMessage(QStringLiteral("The batch file ") + QFileInfo(target).fileName()
+                           + QStringLiteral(" holds ") + QString::number(had)
+                           + QStringLiteral(" lines; saving the recovered batch would leave it "
+                                            "with ")
+                           + QString::number(will) + QStringLiteral(".") + kCrLf
+                           + QStringLiteral("Some of your work may not have come back after the "
+                                            "crash.")
+                           + kCrLf + QStringLiteral("Do you want to save over it all the same?"),
+                       Mb::YesNo | Mb::Question, kProductName)
+           == Mb::Yes;
+}
+
 bool Transcription::SaveData(bool showResults, const QString &path)
 {
     if (mSaving || !gProject)
@@ -242,6 +283,8 @@ bool Transcription::SaveData(bool showResults, const QString &path)
         } else if (!QFileInfo(target).absoluteDir().exists()) {
             errorNumber = 76;
             description = QStringLiteral("Path not found");
+        } else if (mRecovered && QFileInfo::exists(target) && !ShrinkAgreed(target, bytes)) {
+            refusal = QStringLiteral("The batch file was kept as it was.");
         } else if (QString reason; !WriteFileWholeMarked(target, bytes, &reason)) {
             errorNumber = 75;
             description = QStringLiteral("Path/File access error: ") + reason;
@@ -250,6 +293,7 @@ bool Transcription::SaveData(bool showResults, const QString &path)
         }
 
         if (written) {
+            mRecovered = false;
             StatusBar().ShowMsg(QStringLiteral("Saved"));
             if (mBatchFileHooks.proposeRecentFile && !mBatchFileHooks.proposeRecentFile(target))
                 laterFailures << QStringLiteral("The list of recent files could not be updated.");

@@ -474,6 +474,10 @@ public:
     QString SaveFindings() const { return mSaveFindings; }
     // True while SaveData runs.
     bool Saving() const { return mSaving; }
+    // Set by a rebuild from the work file: until a save succeeds, a save
+    // that would leave the batch file with fewer lines than it holds asks
+    // first, since the rebuild may not have brought everything back.
+    void setRecovered(bool recovered) { mRecovered = recovered; }
     // Installs the silent save that the page-letter check uses
     // (SetBatchSaver), working on gTranscription. Call once gTranscription
     // exists; the saver lives for the whole run.
@@ -637,7 +641,11 @@ private:
     void CheckCellForSave(int row, int col, const QString &text, bool &incomplete,
                           bool &errorFlag, QString &findings) const;
 
+    // Whether the save over the batch file may leave it shorter (see
+    // setRecovered); asks the transcriber when it would.
+    bool ShrinkAgreed(const QString &target, const QByteArray &bytes);
     bool mSaving = false;
+    bool mRecovered = false;
     QString mSaveFindings;
     BatchFileHooks mBatchFileHooks;
     // ---- end of members: saving ----

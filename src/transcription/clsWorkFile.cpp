@@ -25,7 +25,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +37,11 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kFirstRowRecord = 10; // grid row r lives in record r + 10
 constexpr int kHeaderLinesTaken = 5; // header lines other than "+CREDIT"
+// What a rebuild reads at most: rows of a batch, blank records in a row
+// (the writer leaves one for a row it refused), rows made at once.
+constexpr int kMostRows = 1'000'000;
+constexpr int kLongestBlankRun = 1000;
+constexpr qint64 kRowsAtOnce = 200'000;
 
 void SaveHandleValue(const QString &value)
 {
@@ -128,6 +137,12 @@ QString RowList(const QList<int> &rows)
     return text + named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+clsWorkFile::WritePointHook &PointHook()
+{
+    static clsWorkFile::WritePointHook hook;
+    return hook;
+}
+
 QString PleaseReport()
 {
     return QStringLiteral("Please report to ") + Project::SupportEmail();
@@ -136,6 +151,17 @@ QString PleaseReport()
 } // namespace
 
 clsWorkFile::clsWorkFile() : mRecordLength(Project::WorkLength()) {}
+
+void clsWorkFile::setWritePointHook(WritePointHook hook)
+{
+    PointHook() = std::move(hook);
+}
+
+void clsWorkFile::AtWritePoint(const char *point)
+{
+    if (PointHook())
+        PointHook()(point);
+}
 
 clsWorkFile::~clsWorkFile()
 {
@@ -199,6 +225,9 @@ void clsWorkFile::DeleteWork()
     const QString path = WorkFilePath();
     if (!path.isEmpty() && QFileInfo(path).isFile())
         QFile::remove(path);
+    // What a whole write cut short by a crash left beside it.
+    if (!path.isEmpty())
+        QFile::remove(path + QStringLiteral(".new"));
 }
 
 bool clsWorkFile::OpenWork(bool read)
@@ -248,6 +277,14 @@ void clsWorkFile::StartNewWorkfile()
     mHighestRecord = 0;
 }
 
+bool clsWorkFile::RewriteWorkfile()
+{
+    mDisabled = false;
+    mRecordLength = Project::WorkLength();
+    mWholeCopy.reset();
+    return SaveBatchToWork();
+}
+
 bool clsWorkFile::SeekRecord(int n)
 {
     return mFile.seek(qint64(n - 1) * mRecordLength);
@@ -285,14 +322,16 @@ bool clsWorkFile::RewriteWhole()
 {
     mRewriting = true;
     mWriteFailed = false;
-    const bool header = SaveHeaderToWork();
-    const bool rows = SaveGridToWork();
+    QByteArray header;
+    if (!BuildHeaderRecords(header))
+        header = OldHeaderRecords();
+    const bool written = RewriteFile(header, nullptr);
     mRewriting = false;
     if (mWriteFailed)
         return false;
     // Whole again: a later failure is a new one, and is told.
     mWriteFailTold = false;
-    return header && rows;
+    return written;
 }
 
 bool clsWorkFile::AppendRecord(QByteArray &records, const QString &text) const
@@ -410,20 +449,11 @@ QString clsWorkFile::RowTextProblem(int row) const
     return QString();
 }
 
-bool clsWorkFile::SaveHeaderToWork(bool flushNow)
+bool clsWorkFile::BuildHeaderRecords(QByteArray &records)
 {
-    if (mHandle < 1)
-        OpenWork(false);
-    if (mDisabled || !gProject)
+    records.clear();
+    if (!gProject)
         return false;
-    if (mWriteFailed && !mRewriting)
-        return RewriteWhole();
-    // A file that cannot even be made (a full disk) is told like a write
-    // refused; a folder in the way has been told already.
-    if (mHandle < 1 && mOpenError != 0 && mOpenError != EISDIR) {
-        WriteFailed(mOpenError);
-        return false;
-    }
     QStringList lines;
     for (int n = 1; n <= 6; ++n) {
         const QString line = gProject->BuildProjLine(n);
@@ -443,12 +473,33 @@ bool clsWorkFile::SaveHeaderToWork(bool flushNow)
         }
         lines.append(line);
     }
-    QByteArray records;
     records.reserve(lines.size() * mRecordLength);
     for (const QString &line : std::as_const(lines))
         AppendRecord(records, line);
-    const bool written = lines.isEmpty() || WriteRecords(1, records, false);
-    return mHandle >= 1 && (!flushNow || flush()) && written;
+    return true;
+}
+
+QByteArray clsWorkFile::OldRecords(int first, int count)
+{
+    QFile old(WorkFilePath());
+    if (count < 1 || !old.open(QIODevice::ReadOnly)
+        || !old.seek(qint64(first - 1) * mRecordLength))
+        return QByteArray();
+    QByteArray bytes = old.read(qint64(count) * mRecordLength);
+    // Only whole records: a record cut short is no record.
+    bytes.truncate(bytes.size() / mRecordLength * mRecordLength);
+    return bytes;
+}
+
+bool clsWorkFile::SaveHeaderToWork(bool flushNow)
+{
+    Q_UNUSED(flushNow) // a whole write is always flushed
+    if (mDisabled || !gProject)
+        return false;
+    QByteArray header;
+    if (!BuildHeaderRecords(header))
+        return false;
+    return RewriteFile(header, nullptr);
 }
 
 QStringList clsWorkFile::HeaderLines() const
@@ -466,15 +517,18 @@ bool clsWorkFile::SaveBatchToWork()
         && mWholeCopy->revision == mGrid->textRevision() && mWholeCopy->header == header)
         return true;
     mWholeCopy.reset();
-    // One flush for both: the grid's write flushes the header records too,
-    // and a grid that cannot be written leaves the header to flush alone.
-    bool headerWritten = SaveHeaderToWork(false);
-    const bool gridWritten = SaveGridToWork();
-    if (!gridWritten && headerWritten && mHandle >= 1)
-        headerWritten = flush();
-    if (headerWritten && gridWritten && mGrid)
+    if (mDisabled || !gProject || !mGrid)
+        return false;
+    QByteArray records;
+    // A header line that cannot be kept has been told: the rows are still
+    // written, under the header records the file holds.
+    const bool headerBuilt = BuildHeaderRecords(records);
+    if (!headerBuilt)
+        records = OldHeaderRecords();
+    const bool written = RewriteFile(records, nullptr);
+    if (headerBuilt && written)
         mWholeCopy = WholeCopy{mGrid, mGrid->textRevision(), header};
-    return headerWritten && gridWritten;
+    return headerBuilt && written;
 }
 
 bool clsWorkFile::DeleteWorkRow(int row)
@@ -518,47 +572,26 @@ bool clsWorkFile::SaveRowsToWork(QList<int> rows)
         return RewriteWhole();
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    QString firstProblem;
-    int refused = 0;
-    bool written = true;
-    bool wroteAny = false;
-    QByteArray run;
-    int runFirst = 0;
-    int runNext = 0;
-    const auto writeRun = [&] {
-        if (!run.isEmpty()) {
-            written = WriteRecords(runFirst + kFirstRowRecord, run, false) && written;
-            wroteAny = true;
-            run.clear();
-        }
-    };
-    for (const int row : std::as_const(rows)) {
-        if (row < 1 || row >= mGrid->Rows())
-            continue;
+    const int gridRows = mGrid->Rows();
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [gridRows](int row) { return row < 1 || row >= gridRows; }),
+               rows.end());
+    if (rows.isEmpty())
+        return true;
+    // One record is one write, which a kill cannot cut in two. More than one
+    // would leave some rows changed and some not: those go whole into a new
+    // file, refused rows keeping their last records.
+    if (rows.size() == 1) {
         QString problem;
-        const QString text = RowRecordText(row, problem);
+        const QString text = RowRecordText(rows.first(), problem);
         if (!problem.isEmpty()) {
-            // Its record keeps the last version that fitted, as a write of
-            // the row alone leaves it.
-            if (refused++ == 0)
-                firstProblem = problem;
-            continue;
+            TellRowsRefused(problem, 1);
+            return false;
         }
-        if (run.isEmpty() || row != runNext) {
-            writeRun();
-            runFirst = row;
-        }
-        AppendRecord(run, text);
-        runNext = row + 1;
+        return WriteRecord(text, rows.first() + kFirstRowRecord, true);
     }
-    writeRun();
-    if (wroteAny)
-        written = mHandle >= 1 && flush() && written;
-    if (refused > 0) {
-        TellRowsRefused(firstProblem, refused);
-        return false;
-    }
-    return written;
+    const QByteArray header = OldHeaderRecords();
+    return RewriteFile(header, &rows);
 }
 
 bool clsWorkFile::SaveGridToWork()
@@ -567,38 +600,169 @@ bool clsWorkFile::SaveGridToWork()
         return false;
     if (mWriteFailed && !mRewriting)
         return RewriteWhole();
-    // The records are consecutive: they go into one buffer and to the file
-    // in one write.
-    const int rows = mGrid->Rows();
-    const int first = rows >= 3 ? 2 + kFirstRowRecord : rows + kFirstRowRecord;
-    QByteArray records;
-    records.reserve(qsizetype(std::max(rows, mHighestRecord - kFirstRowRecord)) * mRecordLength);
-    QString firstProblem;
-    int refused = 0;
-    if (rows >= 3) {
-        for (int row = 2; row < rows; ++row) {
-            QString problem;
-            const QString text = RowRecordText(row, problem);
-            if (problem.isEmpty()) {
-                AppendRecord(records, text);
-            } else {
-                if (refused++ == 0)
-                    firstProblem = problem;
-                AppendRecord(records, QString());
-            }
+    return RewriteFile(OldHeaderRecords(), nullptr);
+}
+
+QByteArray clsWorkFile::OldHeaderRecords()
+{
+    // The header records run from record 1 to the first one never written.
+    QByteArray bytes = OldRecords(1, kFirstRowRecord);
+    for (qsizetype at = 0; at < bytes.size(); at += mRecordLength) {
+        if (bytes.at(at) == '\0') {
+            bytes.truncate(at);
+            break;
         }
     }
-    // Records past the grid's last row may hold rows since deleted: a rebuild
-    // must not bring them back.
-    for (int rec = rows + kFirstRowRecord; rec <= mHighestRecord; ++rec)
-        AppendRecord(records, QString());
-    bool written = records.isEmpty() || WriteRecords(first, records, false);
-    written = mHandle >= 1 && flush() && written;
+    return bytes;
+}
+
+bool clsWorkFile::RewriteFile(const QByteArray &header, const QList<int> *listed)
+{
+    if (mDisabled || !mGrid)
+        return false;
+    // Rows 2 on, from record 12: refused rows keep their last records when
+    // the rows were listed (nothing moved), else they are blank (their
+    // records may hold another row's text after a delete or insert, which
+    // the rebuild must not bring back).
+    const int rowCount = mGrid->Rows();
+    QByteArray rows;
+    rows.reserve(qsizetype(std::max(0, rowCount - 2)) * mRecordLength);
+    QString firstProblem;
+    int refused = 0;
+    std::optional<QByteArray> old;
+    for (int row = 2; row < rowCount; ++row) {
+        QString problem;
+        const QString text = RowRecordText(row, problem);
+        if (problem.isEmpty()) {
+            AppendRecord(rows, text);
+            continue;
+        }
+        const bool told = !listed || std::binary_search(listed->begin(), listed->end(), row);
+        if (told && refused++ == 0)
+            firstProblem = problem;
+        QByteArray kept;
+        if (listed) {
+            if (!old)
+                old = OldRecords(1, rowCount + kFirstRowRecord);
+            kept = old->mid(qsizetype(row + kFirstRowRecord - 1) * mRecordLength, mRecordLength);
+        }
+        if (kept.size() == mRecordLength && kept.at(0) != '\0')
+            rows += kept;
+        else
+            AppendRecord(rows, QString());
+    }
+    const bool written = ReplaceWhole(header, rows);
     if (refused > 0) {
         TellRowsRefused(firstProblem, refused);
         return false;
     }
     return written;
+}
+
+namespace {
+
+bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
+// The folder's entry for a renamed file reaches the disk with the folder.
+void SyncFolder(const QString &path)
+{
+    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// A new file beside target holding the bytes (header, then rows from byte
+// rowsAt, the gap between never written), flushed, then renamed over
+// target and the folder flushed: a kill at any moment leaves target as it
+// was or as written. Readable by the user alone. The open descriptor of
+// target, or -1 with errno.
+int ReplaceFileWith(const QString &target, const QByteArray &header, const QByteArray &rows,
+                    qint64 rowsAt, const std::function<void(const char *)> &point)
+{
+    const QByteArray temp = QFile::encodeName(target + QStringLiteral(".new"));
+    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    const qsizetype half = rows.size() / 2;
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllAt(fd, header.constData(), header.size(), 0);
+    if (ok && point)
+        point("whole-header");
+    ok = ok && WriteAllAt(fd, rows.constData(), half, rowsAt);
+    if (ok && point && !rows.isEmpty())
+        point("rows-half");
+    ok = ok && WriteAllAt(fd, rows.constData() + half, rows.size() - half, rowsAt + half)
+         && ::fdatasync(fd) == 0
+         && ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0;
+    if (!ok) {
+        const int code = errno;
+        ::close(fd);
+        ::unlink(temp.constData());
+        errno = code;
+        return -1;
+    }
+    SyncFolder(target);
+    if (point)
+        point("renamed");
+    return fd;
+}
+
+} // namespace
+
+bool clsWorkFile::ReplaceWhole(const QByteArray &header, const QByteArray &rows)
+{
+    const QString path = WorkFilePath();
+    if (path.isEmpty() || FolderInTheWay())
+        return false;
+    // Row records must not overlap the header's: a header of more than ten
+    // records is no header the program writes.
+    const QByteArray head = header.left(qsizetype(kFirstRowRecord) * mRecordLength);
+    const qint64 rowsAt = qint64(1 + kFirstRowRecord) * mRecordLength;
+    errno = 0;
+    const int fd = ReplaceFileWith(path, head, rows, rowsAt,
+                                   [](const char *point) { AtWritePoint(point); });
+    if (fd < 0) {
+        WriteFailed(errno);
+        return false;
+    }
+    // From now on the new file is the one written.
+    mWholeCopy.reset();
+    if (mFile.isOpen())
+        mFile.close();
+    mFile.setFileName(path);
+    if (!mFile.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered,
+                    QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        mHandle = -1;
+        return false;
+    }
+    if (mHandle != 1)
+        SaveHandleValue(QStringLiteral("1"));
+    mHandle = 1;
+    mOwnsFile = true;
+    mFolderTold = false;
+    mOpenError = 0;
+    mHighestRecord = rows.isEmpty() ? int(head.size() / mRecordLength)
+                                    : 1 + kFirstRowRecord + int(rows.size() / mRecordLength) - 1;
+    return true;
 }
 
 bool clsWorkFile::ReadRecordBytes(QString &text, bool &failed)
@@ -737,6 +901,94 @@ QString clsWorkFile::SetAsideWorkFile()
     return QString();
 }
 
+bool clsWorkFile::KeepBackup()
+{
+    const QString backup = BackupPath();
+    QFile work(WorkFilePath());
+    if (backup.isEmpty() || !work.open(QIODevice::ReadOnly))
+        return false;
+    // A copy holding more than the file read stays: it may be the only
+    // whole copy of the batch, and the file read is rewritten as read.
+    const QFileInfo kept(backup);
+    if (kept.isFile() && kept.size() > work.size())
+        return true;
+    const QByteArray bytes = work.readAll();
+    if (work.error() != QFileDevice::NoError)
+        return false;
+    const int fd = ReplaceFileWith(backup, bytes, QByteArray(), 0, nullptr);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool clsWorkFile::UseBackupInstead(const QString &why)
+{
+    const QString backup = BackupPath();
+    const QFileInfo kept(backup);
+    // Once a rebuild: the copy itself may be what could not be read.
+    if (mBackupOffered || backup.isEmpty() || !kept.isFile()
+        || kept.size() < qint64(kFirstRowRecord + 2) * mRecordLength)
+        return false;
+    mBackupOffered = true;
+    if (ShowMessage(why + kCrLf
+                        + QStringLiteral("Pelkar kept a copy of your work file when it last "
+                                         "recovered your work:")
+                        + kCrLf + QDir::toNativeSeparators(backup) + kCrLf
+                        + QStringLiteral("Would you like to recover your work from that copy?"),
+                    Mb::YesNo | Mb::Question, kProductName)
+        != Mb::Yes)
+        return false;
+    QFile copy(backup);
+    if (!copy.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = copy.readAll();
+    // The work file as it stands is kept under a name of its own.
+    SetAsideWorkFile();
+    const int fd = ReplaceFileWith(WorkFilePath(), bytes, QByteArray(), 0, nullptr);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+void clsWorkFile::TellIfShorterThanBatchFile()
+{
+    gTranscription->setRecovered(true);
+    if (gProject->BatchName().isEmpty())
+        return;
+    QFile batch(QDir(gProject->SavePath()).filePath(gProject->BatchName()));
+    if (!batch.open(QIODevice::ReadOnly))
+        return;
+    // Lines end in CR LF, LF or a lone CR; the header lines are the ones
+    // the work file holds.
+    const QByteArray bytes = batch.readAll();
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n' || (c == '\r' && (i + 1 == bytes.size() || bytes.at(i + 1) != '\n')))
+            ++lines;
+    }
+    if (!bytes.isEmpty() && bytes.back() != '\n' && bytes.back() != '\r')
+        ++lines;
+    qsizetype headerLines = 0;
+    for (const QString &line : HeaderLines())
+        headerLines += line.isEmpty() ? 0 : 1;
+    const qsizetype had = lines - headerLines;
+    qsizetype back = 0;
+    for (int row = 2; row < mGrid->Rows(); ++row)
+        back += gTranscription->IsRowBlank(row) ? 0 : 1;
+    if (back >= had)
+        return;
+    ShowMessage(QStringLiteral("Your batch file ") + gProject->BatchName() + QStringLiteral(" holds ")
+                    + QString::number(had) + QStringLiteral(" entries, but only ")
+                    + QString::number(back)
+                    + QStringLiteral(" came back from the work file.") + kCrLf
+                    + QStringLiteral("Pelkar will ask before a save leaves the batch file "
+                                     "shorter."),
+                Mb::Exclamation, kProductName);
+}
+
 bool clsWorkFile::RestoreWorkfile()
 {
     if (!gProject || !gTranscription || !mGrid || !WorkExists())
@@ -748,6 +1000,10 @@ bool clsWorkFile::RestoreWorkfile()
     gProject->ClearHeader();
 
     const auto giveUp = [this](const QString &firstLine) {
+        if (UseBackupInstead(firstLine.startsWith(QLatin1String("Workfile is empty"))
+                                 ? QStringLiteral("Your work file is empty.")
+                                 : QStringLiteral("Your work file cannot be read.")))
+            return RestoreWorkfile();
         const QString kept = SetAsideWorkFile();
         QString text = firstLine + kCrLf;
         if (!kept.isEmpty())
@@ -798,8 +1054,11 @@ bool clsWorkFile::RestoreWorkfile()
     // Room for a row per record at once, as the file's load does; the rows
     // left over go at the end.
     const int rowsBefore = mGrid->Rows();
-    const qint64 recordRows = mFile.size() / mRecordLength - kFirstRowRecord + 1;
-    if (recordRows > rowsBefore && recordRows < 10'000'000)
+    // Not more than a long batch has: a file grown past that (a tail of
+    // nothing) must not take the memory of a row for each of its records.
+    const qint64 recordRows =
+        std::min<qint64>(mFile.size() / mRecordLength - kFirstRowRecord + 1, kRowsAtOnce);
+    if (recordRows > rowsBefore)
         mGrid->setRows(int(recordRows));
 
     // The rows whose records could not be read, by the row number the record
@@ -810,15 +1069,29 @@ bool clsWorkFile::RestoreWorkfile()
     // through a record (a write cut short), stopped the rebuild at; 0 when
     // the file was read to its end.
     int cutAt = 0;
+    // The row from which the file holds nothing but blank records or zero
+    // bytes for longer than the writer ever leaves them: not read further.
+    int emptyFrom = 0;
+    int blankRun = 0;
     int gridRow = 2;
     for (int expected = 2;; ++expected) {
+        if (expected > kMostRows) {
+            emptyFrom = expected;
+            break;
+        }
         if (!ReadSeqRecord(expected == 2 ? 2 : 0, record)) {
             if (mDisabled || !IsBlankRecord(mShortRead))
                 cutAt = expected;
             break;
         }
-        if (IsBlankRecord(record))
+        if (IsBlankRecord(record)) {
+            if (++blankRun > kLongestBlankRun) {
+                emptyFrom = expected - blankRun + 1;
+                break;
+            }
             continue;
+        }
+        blankRun = 0;
         // Zero bytes among the text: a write the crash cut short.
         if (record.contains(QChar(0))) {
             unreadable << expected;
@@ -842,7 +1115,12 @@ bool clsWorkFile::RestoreWorkfile()
     gTranscription->SetRowCount(std::max(rowsBefore, gridRow));
     mGrid->setRedraw(true);
 
-    const bool damaged = !unreadable.isEmpty() || cutAt > 0;
+    const bool damaged = !unreadable.isEmpty() || cutAt > 0 || emptyFrom > 0;
+    if (gridRow == 2
+        && UseBackupInstead(damaged ? QStringLiteral("Your work file holds no rows that can be "
+                                                     "read.")
+                                    : QStringLiteral("Your work file holds no rows.")))
+        return RestoreWorkfile();
     if (damaged && gridRow == 2) {
         // Nothing came back but the header: that is not the work that was
         // lost, and must not be offered as if it were.
@@ -857,7 +1135,8 @@ bool clsWorkFile::RestoreWorkfile()
         // The rewrite below keeps only what was understood; the file as read
         // stays beside it for whoever looks into what went wrong. Without
         // that copy the file is left as it is.
-        rewrite = CopyFileOver(WorkFilePath(), BackupPath());
+        rewrite = KeepBackup();
+        AtWritePoint("backup");
     } else {
         // The file as read goes under a name of its own, so that neither the
         // rewrite nor a later rebuild replaces the rows it may still hold.
@@ -874,6 +1153,11 @@ bool clsWorkFile::RestoreWorkfile()
                                      "and the rows after them have moved up.")
                     + kCrLf;
         }
+        if (emptyFrom > 0) {
+            text += QStringLiteral("The work file holds nothing from the record for row ")
+                    + QString::number(emptyFrom)
+                    + QStringLiteral(" on, and was not read further.") + kCrLf;
+        }
         if (cutAt > 0) {
             text += QStringLiteral("The work file could not be read past the start of the record "
                                    "for row ")
@@ -883,8 +1167,7 @@ bool clsWorkFile::RestoreWorkfile()
         }
         if (!kept.isEmpty()) {
             mDisabled = false;
-            SaveHeaderToWork();
-            SaveGridToWork();
+            SaveBatchToWork();
             text += QStringLiteral("Your work file as it was has been kept as ") + kept + kCrLf;
         }
         ShowMessage(text + PleaseReport() + kCrLf + QStringLiteral("Click Ok to continue"),
@@ -903,6 +1186,7 @@ bool clsWorkFile::RestoreWorkfile()
         SaveBatchToWork();
     gTranscription->UpdateScrollBar();
     StatusBar().ShowMsg(QString());
+    TellIfShorterThanBatchFile();
     // The rebuilt grid holds what the crash kept from being saved: closing
     // must offer to save it, or it goes with the work file.
     if (gChangeMonitor)

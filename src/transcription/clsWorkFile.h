@@ -28,6 +28,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class FlexGrid;
@@ -74,24 +75,33 @@ public:
     // the grid, header records included, so that the file is whole again as
     // soon as there is room.
     //
-    // The header records from record 1, flushed once. Opens the file for
-    // writing (emptying it) when it is not open, even while disabled. A
-    // header line that does not fit a record, or holds a character that
-    // Windows-1252 cannot store, is refused with a message and no header
-    // record is written.
-    // flushNow false leaves the flush to a write that follows at once.
+    // A write of more than one record never changes the file in place: the
+    // header records and every row go whole into a new file, which is
+    // flushed and renamed over the work file (see ReplaceWhole), so that a
+    // kill at any moment leaves the file as it was before the write or
+    // after it.
+    //
+    // The header records from record 1, with the grid's rows. A header line
+    // that does not fit a record, or holds a character that Windows-1252
+    // cannot store, is refused with a message and nothing is written.
+    // flushNow is kept for the callers: the whole write is always flushed.
     bool SaveHeaderToWork(bool flushNow = true);
     // Record row + 10 := "-" and the row number; flushed.
     bool DeleteWorkRow(int row);
-    // Rows 2 to Rows - 1, flushed once at the end (also with no rows). A
-    // row that RowProblem refuses gets a blank record (its record may hold
-    // another row's text after a delete or insert, which the rebuild must
-    // not bring back) and one message names the first such row.
+    // Rows 2 to Rows - 1 under the header records the file holds (also with
+    // no rows). A row that RowProblem refuses gets a blank record (its
+    // record may hold another row's text after a delete or insert, which
+    // the rebuild must not bring back) and one message names the first such
+    // row.
     bool SaveGridToWork();
-    // SaveHeaderToWork and SaveGridToWork, unless the file holds that
-    // already: both written by this call since the header lines and the
-    // grid's texts last changed. Returns false as they do.
+    // The header records and the rows in one whole write, unless the file
+    // holds that already: written by this call since the header lines and
+    // the grid's texts last changed. A header line that cannot be kept is
+    // told and the rows go under the header records the file holds.
     bool SaveBatchToWork();
+    // The file written whole afresh from the header and the grid, the object
+    // enabled again: for a batch whose header was just edited.
+    bool RewriteWorkfile();
     // Record row + 10 := the row number and the row text; flushed, unless
     // flushNow is false and the caller flushes (FlushWork) before the
     // event loop turns. A row that RowProblem refuses is told to the
@@ -101,12 +111,13 @@ public:
     // Flushes what was written to the disk; false, told once, when that
     // fails.
     bool FlushWork() { return mHandle >= 1 && flush(); }
-    // The listed rows (in any order) written as SaveRowToWork writes each,
-    // leaving the same bytes, but in as few writes as the runs of
-    // consecutive rows allow and flushed once: for the commands that change
-    // many rows at once. Rows outside 1 to Rows - 1 are passed over. Refused
-    // rows keep their records and are told in one message naming the first.
-    // Returns false when a row was refused or a write failed.
+    // The listed rows (in any order), for the commands that change many
+    // rows at once: one row is written as SaveRowToWork writes it; more go
+    // whole into a new file with every other row (see SaveHeaderToWork), so
+    // that a kill never leaves some of them changed and some not. Rows
+    // outside 1 to Rows - 1 are passed over. Refused rows keep their records
+    // and are told in one message naming the first. Returns false when a
+    // row was refused or a write failed.
     bool SaveRowsToWork(QList<int> rows);
 
     // Why the grid row cannot be kept in one record: a message for the
@@ -148,12 +159,23 @@ public:
     // else is written.
     bool RestoreWorkfile();
 
+    // For the crash tests only: called at named moments of a write, so that
+    // a test can stop the program there (the program's scripted runs) or
+    // take what the disk holds at that moment. "whole-header": the header
+    // records of a whole write are written and the rows not yet; "rows-half":
+    // half the records of a many-row write are written; "renamed": a whole
+    // write's new file has replaced the work file; "backup": a rebuild has
+    // kept its copy of the file it read.
+    using WritePointHook = std::function<void(const char *point)>;
+    static void setWritePointHook(WritePointHook hook);
+
     // "PelkarWork" in the data folder.
     static QString WorkFilePath();
     // The file the rebuild keeps of the work file it read.
     static QString BackupPath();
 
 private:
+    static void AtWritePoint(const char *point);
     bool WriteRecord(const QString &text, int n, bool flush);
     // One message for the rows a whole write refused: the first row's
     // problem and how many more there are.
@@ -164,6 +186,25 @@ private:
     // After a refused write: the header records and every grid row written
     // afresh. True when the file is whole again.
     bool RewriteWhole();
+    // The header lines as records; false, after telling the transcriber,
+    // when a line cannot be kept.
+    bool BuildHeaderRecords(QByteArray &records);
+    // Whole records of the file on disk from record `first`, as many of
+    // `count` as it holds.
+    QByteArray OldRecords(int first, int count);
+    // The header records the file on disk holds.
+    QByteArray OldHeaderRecords();
+    // The header records and every grid row written whole into a new file
+    // that replaces the work file (ReplaceWhole). A row RowProblem refuses
+    // keeps its record from the file on disk when `listed` names the rows
+    // the command changed (nothing moved), else gets a blank record; the
+    // refused rows among those listed (all, without a list) are told in one
+    // message.
+    bool RewriteFile(const QByteArray &header, const QList<int> *listed);
+    // The bytes go to a new file beside the work file, flushed, renamed over
+    // it and the folder flushed, so that a kill at any moment leaves the
+    // work file as it was or as written; the object then holds the new file.
+    bool ReplaceWhole(const QByteArray &header, const QByteArray &rows);
     // Appends the text as one record (padded with spaces); false, with a
     // blank record in its place, when it does not fit a record or cannot be
     // encoded.
@@ -187,6 +228,18 @@ private:
     // Renames a work file that could not be rebuilt out of the way; the new
     // path, or "" when it stayed where it was.
     QString SetAsideWorkFile();
+    // The rebuild's copy of the file it read, written whole and readable by
+    // the user alone; a copy larger than the file stays. False when no copy
+    // could be kept.
+    bool KeepBackup();
+    // The work file holds nothing to rebuild (why says so) while the copy
+    // an earlier rebuild kept holds rows: offered once a rebuild, and on
+    // Yes put in the work file's place, the work file set aside.
+    bool UseBackupInstead(const QString &why);
+    bool mBackupOffered = false;
+    // After a rebuild: a save that would shorten the batch file asks first,
+    // and a batch file holding more entries than came back is told now.
+    void TellIfShorterThanBatchFile();
 
     // What the last SaveBatchToWork wrote whole, while the file holds it.
     struct WholeCopy

@@ -185,6 +185,8 @@ private slots:
     void saveLeftoversGoAtStartUp();
     void damagedWorkFileIsNeverRecoveredEmpty_data();
     void damagedWorkFileIsNeverRecoveredEmpty();
+    void killedWriteRecoversBeforeOrAfter_data();
+    void killedWriteRecoversBeforeOrAfter();
 
 private:
     // A data folder as a first start that closed down cleanly leaves it.
@@ -971,6 +973,94 @@ void tst_StartUp::damagedWorkFileIsNeverRecoveredEmpty()
     QCOMPARE(kept.size(), 1);
     QCOMPARE(readAll(QDir(documentsData()).filePath(kept.first())), random);
     QVERIFY(!QFileInfo::exists(workPath()));
+}
+
+void tst_StartUp::killedWriteRecoversBeforeOrAfter_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("point");
+    for (const char *command : {"command-line-load", "file-open", "second-rebuild"}) {
+        QStringList points{"whole-header", "rows-half", "renamed"};
+        if (QByteArray(command) == "second-rebuild")
+            points << "backup";
+        for (const QString &point : points)
+            QTest::addRow("%s-killed-at-%s", command, qPrintable(point)) << command << point;
+    }
+}
+
+// The real program kills itself at a named moment of a work-file write;
+// started again, it rebuilds the batch as it stood before the command or
+// after it, row for row, or offers nothing when there was nothing before.
+void tst_StartUp::killedWriteRecoversBeforeOrAfter()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, point);
+    prepareDataFolder();
+    const QString other = QDir(QStringLiteral(PELKAR_FIXTURES))
+                              .filePath(QStringLiteral("batch-births-mother-film/input.ZEL"));
+    // Each batch's rows as a load leaves them, from the writer's load.
+    const auto rowsOf = [&](const QString &batch, QStringList &rows) {
+        CrashWriter writer;
+        QVERIFY(writer.start(documentsData(), batch));
+        QVERIFY2(writer.waitForStep(1, rows), qPrintable(writer.errors()));
+        writer.kill();
+        QVERIFY(QFile::remove(workPath()));
+    };
+    QStringList first;
+    QStringList second;
+    rowsOf(batchFixture(), first);
+    rowsOf(other, second);
+
+    QStringList before;
+    QStringList after = first;
+    if (command == QLatin1String("command-line-load")) {
+        ProgramRun run(homePath(QStringLiteral("script")), {}, {batchFixture()});
+        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), point);
+        QVERIFY(run.start());
+        QVERIFY(run.waitForExit());
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    } else if (command == QLatin1String("file-open")) {
+        // The first batch on the command line, then File > Open of the
+        // other: killed in the second whole write.
+        before = first;
+        after = second;
+        ProgramRun run(homePath(QStringLiteral("script")), {other}, {batchFixture()});
+        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), point + QStringLiteral(":2"));
+        run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+        QVERIFY(run.start());
+        QDeadlineTimer loaded(20000);
+        while (readAll(workPath()).size() < 12 * 250 && !loaded.hasExpired())
+            QThread::msleep(20);
+        run.command(QStringLiteral("menu mnuFileOpen"));
+        QVERIFY(run.waitForExit());
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    } else {
+        // A crash, then a rebuild killed part-way.
+        before = first;
+        CrashWriter writer;
+        QStringList written;
+        QVERIFY(writer.start(documentsData(), batchFixture()));
+        QVERIFY2(writer.waitForStep(1, written), qPrintable(writer.errors()));
+        writer.kill();
+        ProgramRun run(homePath(QStringLiteral("script")),
+                       {QStringLiteral("Yes"), QStringLiteral("Ok")});
+        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), point);
+        QVERIFY(run.start());
+        QVERIFY(run.waitForExit());
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    }
+
+    const bool left = QFileInfo::exists(workPath());
+    if (left)
+        script->answer({QStringLiteral("Yes"), QStringLiteral("Ok"), QStringLiteral("No")});
+    Form1 mainWindow;
+    QVERIFY(mainWindow.Load());
+    const QStringList recovered = left ? gridRows(mainWindow.fgInput()) : QStringList();
+    if (recovered != before)
+        QCOMPARE(recovered, after);
+    if (!left)
+        QVERIFY(script->records().isEmpty());
+    mainWindow.close();
 }
 
 PELKAR_TEST(tst_StartUp)

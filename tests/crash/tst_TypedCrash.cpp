@@ -96,6 +96,17 @@ private slots:
         // rows' last Tab.
         for (int k : {1, 20, 21, 45, 61, 88, 116, 150, last - 1, last})
             QTest::addRow("key-%d-of-%d", k, last) << k;
+        // Inside a row, after the Tab that leaves its first, second and
+        // third cell, and a key after that.
+        for (int cells = 1; cells <= 3; ++cells) {
+            for (int k = 1; k <= last; ++k) {
+                if (keys.at(k - 1).cellsLeft == cells && keys.at(k - 1).rowsLeft > 0) {
+                    QTest::addRow("key-%d-%d-cells-of-a-row-left", k, cells) << k;
+                    QTest::addRow("key-%d-typing-after-%d-cells", k + 2, cells) << k + 2;
+                    break;
+                }
+            }
+        }
     }
 
     void rowsLeftBeforeTheKillAreRecovered()
@@ -112,6 +123,9 @@ private slots:
         }
         QCOMPARE(writer.kill(), QProcess::CrashExit);
         const int rowsLeft = TypedBatch::keystrokes().at(killedAfter - 1).rowsLeft;
+        // The cells of the row being typed that were left before the kill
+        // come back too.
+        const int cellsLeft = TypedBatch::keystrokes().at(killedAfter - 1).cellsLeft;
 
         // The real start offers the recovery and rebuilds the grid from the
         // work file the killed run left.
@@ -122,7 +136,9 @@ private slots:
         QCOMPARE(script->records().at(0).prompt, kRecoveryQuestion);
 
         const QStringList recovered = TypedBatch::gridRows(mainWindow.fgInput());
-        const QStringList expected = TypedBatch::expectedRows().mid(0, rowsLeft);
+        QStringList expected = TypedBatch::expectedRows().mid(0, rowsLeft);
+        if (cellsLeft > 0)
+            expected << TypedBatch::partRow(rowsLeft, cellsLeft);
         QVERIFY2(recovered.size() >= expected.size(), qPrintable(recovered.join(u'|')));
         QCOMPARE(recovered.mid(0, expected.size()), expected);
         for (qsizetype i = expected.size(); i < recovered.size(); ++i)
@@ -138,7 +154,9 @@ private slots:
         lines = lines.mid(0, 5 + rowsLeft);
         const QByteArray saved = TestFiles::readBytes(
             QDir(gProject->SavePath()).filePath(TypedBatch::batchName()));
-        QCOMPARE(saved, lines.join('\n') + '\n');
+        // A row part typed is saved as it stands, on a line after them.
+        QCOMPARE(saved.left(lines.join('\n').size() + 1), lines.join('\n') + '\n');
+        QCOMPARE(saved.count('\n'), 5 + rowsLeft + (cellsLeft > 0 ? 1 : 0));
 
         // The orderly shut-down, without the close box's question.
         CloseDown(0, QString(), QString());

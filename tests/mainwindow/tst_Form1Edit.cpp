@@ -343,7 +343,8 @@ private slots:
         QCOMPARE(grid().Rows(), last);
         QCOMPARE(grid().TextMatrix(9, 4), QStringLiteral("13z"));
         QVERIFY(workRecord(9).endsWith(QLatin1String("\t13z")));
-        QVERIFY(workRecord(last).startsWith(u'-'));
+        // The work file was written whole without it: no record is left.
+        QVERIFY(workRecord(last).trimmed().isEmpty());
     }
 
     // The commands that change many rows write them in one go; the work
@@ -435,7 +436,7 @@ private slots:
         QVERIFY(replace->isVisible());
         QCOMPARE(gCurrentRow, 4);
         QCOMPARE(shownBox(), QStringLiteral("rtb1"));
-        QVERIFY(workRecord(rows - 1).startsWith(u'-'));
+        QVERIFY(workRecord(rows - 1).trimmed().isEmpty());
         QVERIFY(workRecord(4).contains(QLatin1String("Mary")));
 
         trigger("mnuReplaceRow");

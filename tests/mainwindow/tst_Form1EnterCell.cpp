@@ -201,7 +201,7 @@ private slots:
     }
 
     // The transcriber types at once after the start: the surname goes into
-    // the grid cell, and into the work file once the row is left.
+    // the grid cell, and into the work file once its cell is left.
     void typedSurnameReachesGridAndWorkFile()
     {
         startWindow();
@@ -217,8 +217,9 @@ private slots:
         QCOMPARE(grid.Row(), 2);
         QCOMPARE(grid.Col(), 2);
         QCOMPARE(shownBox(), QStringLiteral("tbForeName"));
-        // Moving within the row writes nothing yet.
-        QVERIFY(!readAll(clsWorkFile::WorkFilePath()).contains(QLatin1String("Adams")));
+        // The cell left is in the work file at once: a crash now would cost
+        // nothing typed.
+        QVERIFY(readAll(clsWorkFile::WorkFilePath()).contains(QLatin1String("Adams")));
 
         clickCell(3, 1);
         QCOMPARE(grid.Row(), 3);

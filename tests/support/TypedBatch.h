@@ -104,6 +104,7 @@ struct Keystroke
 {
     QChar ch;      // the character typed; Tab for the Tab key
     int rowsLeft;  // typed rows wholly left once this key is done
+    int cellsLeft; // cells of the next row left once this key is done
 };
 
 inline QList<Keystroke> keystrokes()
@@ -111,13 +112,28 @@ inline QList<Keystroke> keystrokes()
     QList<Keystroke> keys;
     int left = 0;
     for (const QString &row : typedRows()) {
+        int cells = 0;
         for (qsizetype i = 0; i < row.size(); ++i) {
-            if (i == row.size() - 1)
+            if (i == row.size() - 1) {
                 ++left; // the row's last Tab moves on to the next row
-            keys.append({row.at(i), left});
+                cells = 0;
+            } else if (row.at(i) == u'\t') {
+                ++cells;
+            }
+            keys.append({row.at(i), left, cells});
         }
     }
     return keys;
+}
+
+// The grid's cells of typed row `row` once its first `cells` cells were
+// left: those as expectedRows has them, the others empty.
+inline QString partRow(int row, int cells)
+{
+    QStringList parts = expectedRows().at(row).split(u'\t');
+    for (qsizetype i = cells; i < parts.size(); ++i)
+        parts[i].clear();
+    return parts.join(u'\t');
 }
 
 // The entry box on view, which has the keyboard.

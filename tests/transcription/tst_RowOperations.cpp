@@ -255,9 +255,9 @@ private slots:
         QCOMPARE(gCurrentRow, row - 1);
         // The flag of the row after the deleted one moved up with it.
         QVERIFY(!gTranscription->IsPageValidated(row));
-        // The record past the shortened grid is marked deleted, so that the
-        // old last row does not come back.
-        QCOMPARE(workRows().last(), QStringLiteral("-%1").arg(grid->Rows()));
+        // The work file ends with the shortened grid's last row: the old
+        // last row has no record left to come back from.
+        QCOMPARE(workRows().size(), grid->Rows() - 2);
         QCOMPARE(rebuiltRows(), expectedGrid);
     }
 

@@ -20,6 +20,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -155,6 +159,54 @@ protected:
         QVERIFY(TestFiles::writeBytes(workPath(), bytes));
         SaveUserSetting(QStringLiteral("Pelkar"), QStringLiteral("Crash"),
                         QStringLiteral("Handle"), QStringLiteral("1"));
+    }
+
+    // A batch of `rows` entries (surnames NAME1 on) under the header of
+    // setHeader, with the given batch name.
+    void loadLongBatch(int rows, const QString &batchName, const QString &surname)
+    {
+        setHeader();
+        gProject->setBatchName(batchName);
+        gTranscription->SetupInputGrid();
+        gTranscription->AddLine1();
+        grid->setRows(2 + rows);
+        for (int i = 0; i < rows; ++i) {
+            grid->setTextMatrix(2 + i, 1, surname + QString::number(i + 1));
+            grid->setTextMatrix(2 + i, 2, i % 3 == 0 ? QStringLiteral("John") : QStringLiteral("Ann"));
+            grid->setTextMatrix(2 + i, 3, QStringLiteral("Leeds,9b"));
+            grid->setTextMatrix(2 + i, 4, QString::number(100 + i));
+        }
+        gTranscription->RenumberAllRows(-1);
+    }
+
+    // What a kill leaves: every file of the work file's name in the data
+    // folder, as the disk holds it.
+    using DiskState = QMap<QString, QByteArray>;
+    DiskState diskState() const
+    {
+        DiskState state;
+        const QDir data(homePath("data"));
+        for (const QString &name : data.entryList({QStringLiteral("PelkarWork*")}, QDir::Files))
+            state.insert(name, TestFiles::readBytes(data.filePath(name)));
+        return state;
+    }
+
+    // The next run after the kill, over what the disk held: the grid it
+    // rebuilds (batch name first), or nothing when there is nothing to
+    // rebuild.
+    QStringList recoveredFrom(const DiskState &state)
+    {
+        newRun();
+        const QDir data(homePath("data"));
+        for (const QString &name : data.entryList({QStringLiteral("PelkarWork*")}, QDir::Files))
+            QFile::remove(data.filePath(name));
+        for (auto it = state.begin(); it != state.end(); ++it)
+            TestFiles::writeBytes(data.filePath(it.key()), it.value());
+        SaveUserSetting(QStringLiteral("Pelkar"), QStringLiteral("Crash"),
+                        QStringLiteral("Handle"), QStringLiteral("1"));
+        if (!workFile->WorkExists() || !workFile->RestoreWorkfile())
+            return {};
+        return QStringList{gProject->BatchName()} + gridRows();
     }
 
     std::unique_ptr<FlexGrid> grid;
@@ -810,6 +862,268 @@ private slots:
         // The next new batch finds nothing to delete.
         workFile->StartNewWorkfile();
         QCOMPARE(TestFiles::readBytes(kept), bytes);
+    }
+
+    // ---- A kill at any moment of a write ------------------------------------------
+
+    void killAtAnyMomentRebuildsBeforeOrAfter_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("point"); // "": the disk is full instead
+        const QStringList commands{"load", "open", "rebuild", "insert-blank", "replace-blank",
+                                   "fill-down-new-rows", "rename"};
+        for (const QString &command : commands) {
+            QStringList points{"rows-half", "renamed"};
+            if (command == "load" || command == "open" || command == "rebuild")
+                points << "whole-header";
+            if (command == "rebuild")
+                points << "backup";
+            for (const QString &point : points)
+                QTest::addRow("%s-killed-at-%s", qPrintable(command), qPrintable(point))
+                    << command << point;
+            QTest::addRow("%s-disk-full", qPrintable(command)) << command << QString();
+        }
+    }
+
+    // A kill at a named moment of the command's work-file write (or a disk
+    // too full for it) leaves a file that the next run rebuilds to the batch
+    // before the command or after it, exactly.
+    void killAtAnyMomentRebuildsBeforeOrAfter()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, point);
+        constexpr int kRows = 40;
+        const QString name = QStringLiteral("1911B1S0123.ZEL");
+        const auto state = [&] { return QStringList{gProject->BatchName()} + gridRows(); };
+
+        QStringList before;
+        if (command != "load") {
+            loadLongBatch(kRows, name, QStringLiteral("NAME"));
+            workFile->StartNewWorkfile();
+            QVERIFY(workFile->SaveBatchToWork());
+            before = state();
+        }
+        if (command == "rebuild")
+            crash();
+
+        DiskState atPoint;
+        bool reached = false;
+        clsWorkFile::setWritePointHook([&](const char *at) {
+            if (!reached && point == QLatin1String(at)) {
+                reached = true;
+                atPoint = diskState();
+            }
+        });
+        std::optional<TestFiles::FileSizeLimit> full;
+        const auto unexpected = script->onUnexpected;
+        if (point.isEmpty()) {
+            // Room for half the file: what is written goes, what is not fails.
+            full.emplace(workBytes().size() > 0 ? workBytes().size() / 2 : 3 * kRecord);
+            script->onUnexpected = [](const MessageRecord &) {};
+        }
+
+        QList<int> rows;
+        for (int r = 2; r < grid->Rows(); ++r)
+            rows << r;
+        if (command == "load") {
+            loadLongBatch(kRows, name, QStringLiteral("NAME"));
+            workFile->SaveBatchToWork();
+        } else if (command == "open") {
+            loadLongBatch(kRows - 10, QStringLiteral("1911B1S0124.ZEL"), QStringLiteral("OTHER"));
+            workFile->SaveBatchToWork();
+        } else if (command == "rebuild") {
+            workFile->RestoreWorkfile();
+        } else if (command == "insert-blank") {
+            // The surnames moved down a row from the first entry, a row added.
+            gTranscription->AddRow();
+            rows << grid->Rows() - 1;
+            for (qsizetype i = rows.size() - 1; i >= 1; --i)
+                grid->setTextMatrix(rows[i], 1, grid->TextMatrix(rows[i - 1], 1));
+            grid->setTextMatrix(2, 1, QString());
+            workFile->SaveRowsToWork(rows);
+        } else if (command == "replace-blank") {
+            grid->setTextMatrix(2, 1, QString());
+            for (qsizetype i = 1; i < rows.size(); ++i)
+                grid->setTextMatrix(rows[i - 1], 1, grid->TextMatrix(rows[i], 1));
+            grid->setTextMatrix(rows.last(), 1, QString());
+            workFile->SaveRowsToWork(rows);
+        } else if (command == "fill-down-new-rows") {
+            // Three new rows below the first entry, every row after them
+            // moved, written whole as the fill writes them.
+            QVERIFY(grid->AddItems(3, 3));
+            for (int r = 3; r < 6; ++r) {
+                for (int c = 1; c < grid->Cols(); ++c)
+                    grid->setTextMatrix(r, c, c == 4 ? QStringLiteral("100") : QString());
+            }
+            gTranscription->RenumberAllRows(-1);
+            workFile->SaveGridToWork();
+        } else if (command == "rename") {
+            QList<int> renamed;
+            for (const int r : rows) {
+                if (grid->TextMatrix(r, 2) == QLatin1String("John")) {
+                    grid->setTextMatrix(r, 2, QStringLiteral("Jon"));
+                    renamed << r;
+                }
+            }
+            workFile->SaveRowsToWork(renamed);
+        }
+        const QStringList after = command == "rebuild" ? before : state();
+        full.reset();
+        script->onUnexpected = unexpected;
+        clsWorkFile::setWritePointHook(nullptr);
+        if (point.isEmpty()) {
+            atPoint = diskState();
+            script->clearRecords();
+        } else {
+            QVERIFY2(reached, "the write never came to that moment");
+        }
+
+        // Whatever the rebuild says is recorded, so that the rows it gives
+        // show first.
+        script->onUnexpected = [](const MessageRecord &) {};
+        const QStringList recovered = recoveredFrom(atPoint);
+        script->onUnexpected = unexpected;
+        if (recovered != before)
+            QCOMPARE(recovered, after);
+        QVERIFY(script->records().isEmpty());
+    }
+
+    // The copy a rebuild keeps of the file it read holds the whole batch and
+    // the transcriber's e-mail: the user's alone, and never replaced by a
+    // smaller file.
+    void backupIsTheUsersAloneAndNeverShrinks()
+    {
+        loadLongBatch(40, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QByteArray whole = workBytes();
+        crash();
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(TestFiles::readBytes(clsWorkFile::BackupPath()), whole);
+        struct stat info {};
+        QVERIFY(::stat(QFile::encodeName(clsWorkFile::BackupPath()).constData(), &info) == 0);
+        QCOMPARE(int(info.st_mode & 0777), 0600);
+
+        // A later rebuild of a smaller file (two rows) leaves the copy whole.
+        crash();
+        QVERIFY(TestFiles::writeBytes(workPath(), whole.left(13 * kRecord)));
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(gridRows().size(), 3);
+        QCOMPARE(TestFiles::readBytes(clsWorkFile::BackupPath()), whole);
+    }
+
+    void workFileWithoutRowsOffersTheBackup_data()
+    {
+        QTest::addColumn<int>("keptBytes"); // of the whole work file; -1: random bytes
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty") << 0 << QStringLiteral("Your work file is empty.");
+        QTest::newRow("header-only") << 6 * kRecord << QStringLiteral("Your work file holds no rows.");
+        QTest::newRow("unreadable") << -1 << QStringLiteral("Your work file cannot be read.");
+    }
+
+    // A work file that holds no rows while the copy an earlier rebuild kept
+    // holds them: said so, the copy offered, and the work file kept aside.
+    void workFileWithoutRowsOffersTheBackup()
+    {
+        QFETCH(int, keptBytes);
+        QFETCH(QString, why);
+        loadLongBatch(40, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QStringList expected = gridRows();
+        const QByteArray whole = workBytes();
+        QVERIFY(TestFiles::writeBytes(clsWorkFile::BackupPath(), whole));
+        const QByteArray work =
+            keptBytes >= 0
+                ? whole.left(keptBytes)
+                : TestFiles::readBytes(TestFiles::fixture("workfile-random-bytes/input.bin"));
+        crash();
+        QVERIFY(TestFiles::writeBytes(workPath(), work));
+
+        script->answer("Yes");
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records().at(0).prompt,
+                 why + QStringLiteral("\r\nPelkar kept a copy of your work file when it last "
+                                      "recovered your work:\r\n")
+                     + clsWorkFile::BackupPath()
+                     + QStringLiteral("\r\nWould you like to recover your work from that copy?"));
+        QCOMPARE(script->records().at(0).style, int(Mb::YesNo | Mb::Question));
+        QCOMPARE(gridRows(), expected);
+        QCOMPARE(gProject->BatchName(), QStringLiteral("1911B1S0123.ZEL"));
+        QCOMPARE(TestFiles::readBytes(workPath() + kStamp), work);
+    }
+
+    // A work file grown by a long tail of nothing (a sparse file): the rows
+    // come back, the tail is told as damage and is neither read to its end
+    // nor copied.
+    void tailOfNothingIsDamageNotCopied()
+    {
+        loadBatch();
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QStringList rows = gridRows();
+        crash();
+        {
+            QFile file(workPath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() + 64 * 1024 * 1024));
+        }
+        const QString kept = workPath() + kStamp;
+        script->answer("Ok");
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(gridRows(), rows);
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records().at(0).prompt,
+                 QStringLiteral("Some of your work could not be recovered.\r\nThe work file "
+                                "holds nothing from the record for row 8 on, and was not read "
+                                "further.\r\nYour work file as it was has been kept as ")
+                     + kept + "\r\n" + kReport + QStringLiteral("\r\nClick Ok to continue"));
+        QVERIFY(!QFile::exists(clsWorkFile::BackupPath()));
+        QVERIFY(QFileInfo(workPath()).size() < 64 * 1024);
+    }
+
+    // A rebuild that brings back fewer entries than the batch file holds
+    // says so, and the save that would shorten the file asks first.
+    void shorterRebuildIsToldAndItsSaveAsks()
+    {
+        loadLongBatch(40, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        QVERIFY(QDir().mkpath(gProject->SavePath()));
+        const QString batch = QDir(gProject->SavePath()).filePath(gProject->BatchName());
+        QVERIFY(gTranscription->SaveData(false));
+        const QByteArray saved = TestFiles::readBytes(batch);
+        const qsizetype lines = saved.count('\n');
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QByteArray whole = workBytes();
+        crash();
+        // Two rows reached the work file.
+        QVERIFY(TestFiles::writeBytes(workPath(), whole.left(13 * kRecord)));
+
+        script->answer({QStringLiteral("Ok"), QStringLiteral("No")});
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records().at(0).prompt,
+                 QStringLiteral("Your batch file 1911B1S0123.ZEL holds 40 entries, but only 2 "
+                                "came back from the work file.\r\nPelkar will ask before a save "
+                                "leaves the batch file shorter."));
+        QVERIFY(!gTranscription->SaveData(false));
+        QCOMPARE(script->records().size(), 2);
+        QCOMPARE(script->records().at(1).prompt,
+                 QStringLiteral("The batch file 1911B1S0123.ZEL holds ") + QString::number(lines)
+                     + QStringLiteral(" lines; saving the recovered batch would leave it with ")
+                     + QString::number(lines - 38)
+                     + QStringLiteral(".\r\nSome of your work may not have come back after the "
+                                      "crash.\r\nDo you want to save over it all the same?"));
+        QCOMPARE(TestFiles::readBytes(batch), saved);
+
+        // Agreed once, the batch is saved as it stands, and asked no more.
+        script->answer(QStringLiteral("Yes"));
+        QVERIFY(gTranscription->SaveData(false));
+        QCOMPARE(TestFiles::readBytes(batch).count('\n'), lines - 38);
+        grid->setRows(grid->Rows() - 1);
+        QVERIFY(gTranscription->SaveData(false));
+        QCOMPARE(script->records().size(), 3);
     }
 
     // ---- Lifetime ------------------------------------------------------------------
