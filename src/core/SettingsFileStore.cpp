@@ -12,6 +12,9 @@
 #include <utility>
 
 namespace {
+// UTF-8's byte-order mark as the file's code page reads it.
+const QString kUtf8Mark = QStringLiteral("\u00EF\u00BB\u00BF");
+
 // The settings file's lines as read, blank lines left out, leading blanks
 // removed. Empty means that
 // nothing has been loaded yet.
@@ -156,9 +159,13 @@ bool OpenINI(const QString &path)
 {
     QStringList &lines = held();
     lines.clear();
-    const std::optional<QStringList> read = ReadTextLines(path);
+    std::optional<QStringList> read = ReadTextLines(path);
     if (!read)
         return false;
+    // An editor that saves UTF-8 puts its mark in front of the first
+    // section header, which would then not be found.
+    if (!read->isEmpty() && read->first().startsWith(kUtf8Mark))
+        (*read)[0].remove(0, kUtf8Mark.size());
     // Held as a save writes them, without leading blanks: a line indented
     // by hand would otherwise be hidden from this run (a key not found, a
     // section header taken for part of the section before it) yet seen by
