@@ -92,10 +92,16 @@ bool SettingsFileDamaged(const QString &path)
     // Lines as the store takes them: the same line ends, blanks in front
     // and an editor's byte-order mark passed over.
     LineReader reader(bytes);
+    bool first = true;
     while (!reader.atEnd()) {
         QString lead = VbLTrim(reader.readLine());
-        if (lead.startsWith(QStringLiteral("ï»¿")))
-            lead.remove(0, 3);
+        if (VbTrim(lead).isEmpty())
+            continue;
+        while (first && lead.startsWith(QStringLiteral("\u00EF\u00BB\u00BF")))
+            lead = VbLTrim(lead.mid(3));
+        if (VbTrim(lead).isEmpty())
+            continue;
+        first = false;
         for (const QString &section : kSections) {
             if (lead.startsWith(u'[' + section + u']', Qt::CaseInsensitive))
                 return false;

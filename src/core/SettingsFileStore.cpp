@@ -162,18 +162,22 @@ bool OpenINI(const QString &path)
     std::optional<QStringList> read = ReadTextLines(path);
     if (!read)
         return false;
-    // An editor that saves UTF-8 puts its mark in front of the first
-    // section header, which would then not be found.
-    if (!read->isEmpty() && read->first().startsWith(kUtf8Mark))
-        (*read)[0].remove(0, kUtf8Mark.size());
     // Held as a save writes them, without leading blanks: a line indented
     // by hand would otherwise be hidden from this run (a key not found, a
     // section header taken for part of the section before it) yet seen by
     // the next, after the save removed its blanks, and the values this run
     // wrote past it would be lost.
     for (const QString &line : *read) {
-        if (!VbTrim(line).isEmpty())
-            lines.append(VbLTrim(line));
+        if (VbTrim(line).isEmpty())
+            continue;
+        QString kept = VbLTrim(line);
+        // An editor that saves UTF-8 puts its mark in front of the first
+        // line, whose section header would then not be found. Taken from
+        // the first line held, as that is the line a save writes first.
+        while (lines.isEmpty() && kept.startsWith(kUtf8Mark))
+            kept = VbLTrim(kept.mid(kUtf8Mark.size()));
+        if (!VbTrim(kept).isEmpty())
+            lines.append(kept);
     }
     return true;
 }
