@@ -230,9 +230,14 @@ private slots:
 
         PeakMemory::Growth growth;
         ForeNames list;
-        if (growth.measurable())
+        if (growth.measurable()) {
             QVERIFY2(growth.megabytes() < 64,
                      qPrintable(QString::number(growth.megabytes()) + " MB"));
+            // Room reserved for every line, blank ones too, is not touched,
+            // so it shows in the address space only.
+            QVERIFY2(growth.reservedMegabytes() < 256,
+                     qPrintable(QString::number(growth.reservedMegabytes()) + " MB reserved"));
+        }
         QCOMPARE(list.NameCount(), names);
         QStringList prompts;
         for (const MessageRecord &r : script->records())

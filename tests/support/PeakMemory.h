@@ -34,14 +34,21 @@ public:
         mReset = refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
         refs.close();
         mStartKb = statusKb("VmRSS");
+        mStartSizeKb = statusKb("VmSize");
     }
     // False when the peak could not be reset: the growth is then unknown.
     bool measurable() const { return mReset && mStartKb >= 0; }
     qint64 megabytes() const { return (statusKb("VmHWM") - mStartKb) / 1024; }
+    // How far the address space grew beyond its size at the start: memory
+    // reserved but never touched (a vector's reserve) counts here, not
+    // above. The peak of the address space cannot be reset, so this is
+    // only meaningful while the stretch reserves more than any earlier one.
+    qint64 reservedMegabytes() const { return (statusKb("VmPeak") - mStartSizeKb) / 1024; }
 
 private:
     bool mReset = false;
     qint64 mStartKb = -1;
+    qint64 mStartSizeKb = -1;
 };
 
 } // namespace PeakMemory
