@@ -17,6 +17,7 @@
 #include "core/WaitCursor.h"
 #include "core/WindowFrame.h"
 #include "entry/FlexGrid.h"
+#include "lists/Districts.h"
 #include "lists/frmPickList.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/HelpTopics.h"
@@ -156,6 +157,7 @@ void CreateGlobalObjects(Form1 &mainWindow)
     ProgramObjects::bindBatchFileHooks();
     Transcription::InstallBatchSaver();
     ProgramObjects::createDistricts();
+    gDistricts->TellIfDistrictFileEmpty();
     ProgramObjects::createSearcher();
     gSearcher->setGrid(&mainWindow.fgInput());
     // The window's size from here on is the one its controls are scaled from.

@@ -24,6 +24,25 @@ qsizetype LineReader::linesLeft() const
     return lines;
 }
 
+qsizetype LineReader::filledLinesLeft() const
+{
+    qsizetype lines = 0;
+    bool filled = false;
+    const char *data = mBytes.constData();
+    const qsizetype size = mBytes.size();
+    for (qsizetype i = mPos; i < size; ++i) {
+        const char c = data[i];
+        if (c == '\r' || c == '\n') {
+            if (filled)
+                ++lines;
+            filled = false;
+        } else if (c != ' ') {
+            filled = true;
+        }
+    }
+    return filled ? lines + 1 : lines;
+}
+
 QString LineReader::readLine()
 {
     const char *data = mBytes.constData();

@@ -23,6 +23,9 @@ public:
     QString readLine();
     // How many lines are left to read, empty ones included.
     qsizetype linesLeft() const;
+    // How many of the lines left hold more than blanks: the most that a
+    // reader which skips blank lines keeps.
+    qsizetype filledLinesLeft() const;
 
 private:
     QByteArray mBytes;

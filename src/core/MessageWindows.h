@@ -12,6 +12,11 @@
 // The product word, the default title of every message.
 inline const QString kProductName = QStringLiteral("Pelkar");
 
+// The text with every control character but CR, LF and tab replaced by a
+// visible sign, so that text quoted from a damaged file can neither hide
+// nor cut what follows it. Every message below shows its texts so.
+QString Visible(const QString &text);
+
 // The common message box. An empty title becomes "Pelkar". Events are held
 // off while the box is open. Returns the Mb::Answer pressed, 0 when the box
 // could not be shown. Never beeps.

@@ -7,6 +7,7 @@
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
 #include "core/FormRegistry.h"
+#include "core/LineReader.h"
 #include "core/MessageWindows.h"
 #include "core/Services.h"
 #include "core/SettingsFileStore.h"
@@ -75,34 +76,38 @@ void reportLoadError(int error, int line)
                 Mb::OkOnly, kProductName);
 }
 
-// True for a settings file that no save could have written and no hand
-// edit would leave: a zero byte (UTF-16, random bytes), no section at all
-// (an empty file), or a line that is neither a section, a note nor a key
-// (random bytes, a file cut inside a line). Its values cannot be trusted.
+// True for a settings file that the reader cannot use at all: not text
+// (UTF-16, random bytes) or without a single section the program knows (an
+// empty file, some other program's). Any other file is read as it is: the
+// reader skips or keeps every odd line, so a note, a stray word or a line
+// cut short costs none of the keys around it.
 bool SettingsFileDamaged(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false; // the read says why
     const QByteArray bytes = file.readAll();
-    if (bytes.contains('\0'))
+    if (!Cp1252::looksLikeText(bytes))
         return true;
-    bool section = false;
-    const QString text = Cp1252::decode(bytes);
-    for (QStringView line : QStringView(text).tokenize(u'\n')) {
-        while (!line.isEmpty() && (line.back() == u'\r' || line.back() == u' '))
-            line.chop(1);
-        while (!line.isEmpty() && line.front() == u' ')
-            line = line.mid(1);
-        if (line.isEmpty())
+    // Lines as the store takes them: the same line ends, blanks in front
+    // and an editor's byte-order mark passed over.
+    LineReader reader(bytes);
+    bool first = true;
+    while (!reader.atEnd()) {
+        QString lead = VbLTrim(reader.readLine());
+        if (VbTrim(lead).isEmpty())
             continue;
-        const QChar lead = line.front();
-        if (lead == u'[')
-            section = true;
-        else if (lead != u';' && !line.contains(u'='))
-            return true;
+        while (first && lead.startsWith(QStringLiteral("\u00EF\u00BB\u00BF")))
+            lead = VbLTrim(lead.mid(3));
+        if (VbTrim(lead).isEmpty())
+            continue;
+        first = false;
+        for (const QString &section : kSections) {
+            if (lead.startsWith(u'[' + section + u']', Qt::CaseInsensitive))
+                return false;
+        }
     }
-    return !section;
+    return true;
 }
 
 // Moves a damaged settings file aside as "Pelkarini.bad" (a move needs no

@@ -12,6 +12,9 @@
 #include <utility>
 
 namespace {
+// UTF-8's byte-order mark as the file's code page reads it.
+const QString kUtf8Mark = QStringLiteral("\u00EF\u00BB\u00BF");
+
 // The settings file's lines as read, blank lines left out, leading blanks
 // removed. Empty means that
 // nothing has been loaded yet.
@@ -156,7 +159,7 @@ bool OpenINI(const QString &path)
 {
     QStringList &lines = held();
     lines.clear();
-    const std::optional<QStringList> read = ReadTextLines(path);
+    std::optional<QStringList> read = ReadTextLines(path);
     if (!read)
         return false;
     // Held as a save writes them, without leading blanks: a line indented
@@ -165,8 +168,16 @@ bool OpenINI(const QString &path)
     // the next, after the save removed its blanks, and the values this run
     // wrote past it would be lost.
     for (const QString &line : *read) {
-        if (!VbTrim(line).isEmpty())
-            lines.append(VbLTrim(line));
+        if (VbTrim(line).isEmpty())
+            continue;
+        QString kept = VbLTrim(line);
+        // An editor that saves UTF-8 puts its mark in front of the first
+        // line, whose section header would then not be found. Taken from
+        // the first line held, as that is the line a save writes first.
+        while (lines.isEmpty() && kept.startsWith(kUtf8Mark))
+            kept = VbLTrim(kept.mid(kUtf8Mark.size()));
+        if (!VbTrim(kept).isEmpty())
+            lines.append(kept);
     }
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <numeric>
@@ -52,9 +53,9 @@ QStringView withoutSpaces(QStringView field)
 }
 
 // One message for the invalid lines of a file, not one box each (a damaged
-// file would show dozens, one after the other): each told as it would be
-// alone, cut to a readable length, the first few of them and how many there
-// are.
+// file would show dozens, one after the other): a single line whole, so
+// that every field that made it invalid can be seen; of many, the first few
+// cut to a readable length, and how many there are.
 void TellInvalidLines(const QStringList &told, const QString &file)
 {
     constexpr int kShown = 5;
@@ -65,7 +66,7 @@ void TellInvalidLines(const QStringList &told, const QString &file)
     if (told.isEmpty())
         return;
     if (told.size() == 1) {
-        ShowMessage(cut(told.first()), Mb::Critical, kProductName);
+        ShowMessage(told.first(), Mb::Critical, kProductName);
         return;
     }
     const qsizetype shown = std::min<qsizetype>(told.size(), kShown);
@@ -331,6 +332,38 @@ bool Districts::Read_Districts()
     IndexByFirstLetter();
     MarkDuplicateDistricts();
     return true;
+}
+
+void Districts::TellIfDistrictFileEmpty() const
+{
+    if (!gProject)
+        return;
+    const QString path = QDir(gProject->GetFilePath()).filePath(kDistrictFile);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+    LineReader reader(file);
+    file.close();
+    // A line counts as Read_Districts would take it, whatever its period.
+    while (!reader.atEnd()) {
+        const QString line = VbTrim(reader.readLine());
+        if (line.startsWith(u'#') || line.size() <= 10)
+            continue;
+        const QuotedFields fields = SplitQuotedViews(line, u'|');
+        if (fields.size() < kDistrictFields)
+            continue;
+        bool whole = true;
+        for (int i = 1; i <= 4 && whole; ++i)
+            wholeNumber(withoutSpaces(fields[i]), &whole);
+        if (whole)
+            return;
+    }
+    // Without a word every district typed would go unchecked, and nobody
+    // would know why.
+    ShowMessage(QStringLiteral("Read_Districts, Your District File ") + path
+                        + QStringLiteral(" holds no districts: none can be checked or picked "
+                                         "until it is replaced"),
+                Mb::Exclamation, kProductName);
 }
 
 void Districts::SortDistricts()

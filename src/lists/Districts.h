@@ -100,6 +100,12 @@ public:
     // it was doing and not use the table, which is incomplete.
     bool Read_Districts();
 
+    // Tells the transcriber when the district file holds no district line
+    // at all (empty, notes only), for then no district can be checked or
+    // picked. Called once at start: every read after it would tell again.
+    // Says nothing when the file cannot be read; Read_Districts reports that.
+    void TellIfDistrictFileEmpty() const;
+
     // Adds a district typed by the transcriber. False, with nothing changed,
     // when the district is already in the table (name and volume compared
     // without regard to case) or no table has been read yet. Otherwise the

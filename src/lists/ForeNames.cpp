@@ -116,9 +116,18 @@ void ForeNames::readFile()
     bool topSeen = false;
     bool nameSeen = false;
     int extraTop = 0;
-    LineReader reader(file);
+    const QByteArray bytes = file.readAll();
     file.close();
-    mNames.reserve(size_t(reader.linesLeft()));
+    // Random bytes would fill the pick list with names nobody wrote.
+    if (!Cp1252::looksLikeText(bytes)) {
+        ShowMessage(QStringLiteral("Forenames Init, Your Name File ") + mFilePath
+                            + QStringLiteral(" is not a text file: no forename can be picked "
+                                             "until it is replaced"),
+                    Mb::Exclamation, kProductName);
+        return;
+    }
+    LineReader reader(bytes);
+    mNames.reserve(size_t(reader.filledLinesLeft()));
     while (!reader.atEnd()) {
         const QString line = VbRTrim(reader.readLine());
         if (line.isEmpty())
@@ -145,6 +154,11 @@ void ForeNames::readFile()
         }
     }
 
+    if (mNames.empty() && mTop.isEmpty()) {
+        ShowMessage(QStringLiteral("Forenames Init, Your Name File ") + mFilePath
+                            + QStringLiteral(" holds no forenames"),
+                    Mb::Exclamation, kProductName);
+    }
     if (extraTop > 0) {
         ShowMessage(QStringLiteral("Forenames Init, Too many Most Common (@) names found - 1st ")
                         + QString::number(pickMax) + QStringLiteral(" only used"),

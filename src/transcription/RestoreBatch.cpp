@@ -3,6 +3,7 @@
 
 #include "transcription/Transcription.h"
 
+#include "core/Cp1252.h"
 #include "core/FileHelpers.h"
 #include "core/Globals.h"
 #include "core/LineReader.h"
@@ -22,6 +23,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
 
@@ -233,6 +235,24 @@ bool Transcription::Restore(const QString &path)
         return false;
     }
 
+    const auto refuse = [&source](const QString &why) {
+        SystemMessageBox(QStringLiteral("File ") + source + u' ' + why, Mb::Critical,
+                         QStringLiteral("Restore Error"));
+        return false;
+    };
+    // Only a file on the disk can be a batch: a device never ends and a pipe
+    // waits for a writer before it can even be opened.
+    const QFileInfo kind(source);
+    if (kind.isDir())
+        return refuse(QStringLiteral("is a folder, not a batch file"));
+    if (!kind.isFile())
+        return refuse(QStringLiteral("is not a batch file: it is a device, pipe or socket, "
+                                     "not a file on the disk"));
+    const QString tooLarge = QStringLiteral("is too large to be a batch file (")
+                             + QString::number(kind.size()) + QStringLiteral(" bytes)");
+    if (kind.size() > kMaxBatchFileBytes)
+        return refuse(tooLarge);
+
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
         SystemMessageBox((given ? QStringLiteral("Restore, Can't open inputfile ")
@@ -241,8 +261,21 @@ bool Transcription::Restore(const QString &path)
                          Mb::Critical, QStringLiteral("Restore Error"));
         return false;
     }
-    LineReader reader(file);
+    // Read with the same bound, for a file that grew since it was looked at.
+    const QByteArray bytes = file.read(kMaxBatchFileBytes + 1);
     file.close();
+    if (bytes.size() > kMaxBatchFileBytes)
+        return refuse(tooLarge);
+    // Read as Windows-1252 its letters would change without a word, and a
+    // save would keep them changed.
+    if (Cp1252::looksLikeUtf8(bytes))
+        return refuse(QStringLiteral("is written in UTF-8, not in the Windows-1252 code page of "
+                                     "batch files.")
+                      + kCrLf
+                      + QStringLiteral("It has not been opened, so that none of its letters is "
+                                       "changed: save it again as Windows-1252 (ANSI) and open "
+                                       "it then."));
+    LineReader reader(bytes);
     // Cleared only now that the file is read: a file that cannot be opened
     // leaves the batch in the grid as it was, header and unsaved state too.
     project.ClearHeader();
@@ -273,7 +306,9 @@ bool Transcription::Restore(const QString &path)
     // told each time, made a long batch slow to open. The rows left over
     // go at the end.
     const int rowsBefore = mGrid->Rows();
-    const auto roomNeeded = std::min<qsizetype>(reader.linesLeft() + 2, 10'000'000);
+    // Blank lines are skipped, so they get no room: a file of them alone
+    // would otherwise make millions of empty rows.
+    const auto roomNeeded = std::min<qsizetype>(reader.filledLinesLeft() + 2, 10'000'000);
     if (roomNeeded > rowsBefore) {
         EventsOffGuard quiet;
         mGrid->setRows(int(roomNeeded));

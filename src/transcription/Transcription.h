@@ -493,6 +493,9 @@ public:
     // Cancel on a bad line) the batch name is cleared and nothing counts as
     // unsaved, so that no later save can overwrite the file that was read.
     bool Restore(const QString &path = QString());
+    // A batch of a hundred thousand entries is some ten megabytes: a larger
+    // file is refused before it is read.
+    static constexpr qint64 kMaxBatchFileBytes = 64 * 1024 * 1024;
     // ---- end of restoring ---------------------------------------------------------
 
     // ---- Renumbering rows (RowOperations.cpp, work-file helper) ---------------

@@ -17,6 +17,14 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Pelkar");
 constexpr int kWatchdogTicks = 12;
+// The largest real reply carries the whole district file, some hundreds of
+// kilobytes: a reply many times that size is no answer to the request.
+constexpr qsizetype kMaxReply = 8 * 1024 * 1024;
+// The log shows the reply as it came up to this much; beyond it only the
+// blocks' sizes, so that it never takes the room the work file needs.
+constexpr qsizetype kLoggedReply = 1024 * 1024;
+// How much of a refused reply the log shows.
+constexpr qsizetype kReplyExcerpt = 2000;
 
 QString boolText(bool b)
 {
@@ -266,9 +274,20 @@ void UploadConversation::myWinsock_DataArrival()
     ShowUploadStatus(QStringLiteral("Received data, Block ") + QString::number(iBlocks)
                      + QStringLiteral(" Status=") + QString::number(mSocket->State()));
     const QString text = Cp1252::decode(mSocket->GetData());
-    LogIfEnabled(QStringLiteral("Got:-") + kCrLf + text);
+    if (sReply.size() < kLoggedReply)
+        LogIfEnabled(QStringLiteral("Got:-") + kCrLf + text);
     LogIfEnabled(QStringLiteral("End of Received Data Block#") + QString::number(iBlocks)
                  + QStringLiteral(" Len=") + QString::number(text.size()));
+    if (sReply.size() + text.size() > kMaxReply) {
+        QString begun = sReply.left(kReplyExcerpt);
+        begun += text.left(kReplyExcerpt - begun.size());
+        LogIfEnabled(QStringLiteral("Reply refused: ") + QString::number(sReply.size() + text.size())
+                     + QStringLiteral(" characters received, far beyond any real reply; it began:")
+                     + kCrLf + begun);
+        sReply = QString();
+        FailUnrecognised();
+        return;
+    }
     sReply += text;
     CheckForCompleteData();
     if (!bClosing && !mDone && !mReplyComplete)

@@ -465,10 +465,11 @@ private slots:
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("blank-lines-only") << QByteArray("\r\n  \r\n") << false;
         QTest::newRow("random-bytes") << random << false;
-        QTest::newRow("cut-inside-a-line")
-            << QByteArray("[Picklist]\r\nPickRows=12\r\n[Options]\r\nAutoT") << false;
         QTest::newRow("utf-16") << utf16 << false;
-        QTest::newRow("older-file-cut") << QByteArray("[Picklist]\r\nPickRo") << true;
+        QTest::newRow("no-section-it-knows")
+            << QByteArray("[Elsewhere]\r\nPickRows=12\r\n") << false;
+        QTest::newRow("keys-without-a-section") << QByteArray("PickRows=12\r\n") << false;
+        QTest::newRow("older-file-utf-16") << utf16 << true;
     }
 
     // A settings file that no save could have written: the defaults take
@@ -501,6 +502,67 @@ private slots:
         QVERIFY(gProject->Setup());
         QCOMPARE(script->records().size(), 1);
         QCOMPARE(readBytes(kept), bytes);
+    }
+
+    // Lines that the reader skips or keeps as they are, in a file that
+    // holds every key: nothing is set aside or reset, and a save and a
+    // reload keep every key, the odd line where it stood.
+    void harmlessLinesKeepEveryKey_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // added in front of the file
+        QTest::addColumn<QByteArray>("inside"); // a line added after [Startup]
+        QTest::addColumn<QByteArray>("after"); // added at its end
+        QTest::addColumn<QByteArray>("saved"); // what the save writes of it
+
+        QTest::newRow("line-of-a-tab") << QByteArray() << QByteArray("\t\r\n") << QByteArray()
+                                       << QByteArray("\t\r\n");
+        QTest::newRow("hash-note") << QByteArray() << QByteArray("# note\r\n") << QByteArray()
+                                   << QByteArray("# note\r\n");
+        QTest::newRow("stray-word") << QByteArray() << QByteArray("stray\r\n") << QByteArray()
+                                    << QByteArray("stray\r\n");
+        QTest::newRow("indented-stray-word")
+                << QByteArray() << QByteArray("   stray\r\n") << QByteArray()
+                << QByteArray("stray\r\n");
+        // A lone CR ends a line for the reader, so the save writes the note
+        // on a line of its own: read again, it must not reset the file.
+        QTest::newRow("note-ended-by-a-lone-cr")
+                << QByteArray() << QByteArray("note\r") << QByteArray() << QByteArray("note\r\n");
+        QTest::newRow("utf-8-byte-order-mark")
+                << QByteArray("\xEF\xBB\xBF") << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("cut-inside-the-last-line")
+                << QByteArray() << QByteArray() << QByteArray("AutoT") << QByteArray();
+    }
+
+    void harmlessLinesKeepEveryKey()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, inside);
+        QFETCH(QByteArray, after);
+        QFETCH(QByteArray, saved);
+
+        const QByteArray whole = expectedBytes("settings-every-key/input.txt");
+        const QByteArray section = "[Startup]\r\n";
+        const qsizetype at = whole.indexOf(section) + section.size();
+        QVERIFY(at >= section.size());
+        QVERIFY(writeBytes(settingsFile(), before + whole.left(at) + inside + whole.mid(at) + after));
+        QByteArray expected = whole.left(at) + saved + whole.mid(at);
+        if (!after.isEmpty())
+            expected += after + "\r\n";
+
+        QObject form1;
+        RegisterForm(&form1, "Form1");
+        for (int run = 1; run <= 2; ++run) {
+            ClearIniStore();
+            ProgramObjects::createProject();
+            gProject->setDataPath(dataFolder());
+            QVERIFY(gProject->Setup());
+            QCOMPARE(prompts(), QStringList());
+            QCOMPARE(gProject->Submitter(), QString("AB12"));
+            QCOMPARE(gProject->PickRows(), 12);
+            QVERIFY(gProject->SetRegistryValues());
+            QCOMPARE(readBytes(settingsFile()), expected);
+        }
+        QVERIFY(!QFileInfo::exists(QDir(dataFolder()).filePath("Pelkarini.bad")));
     }
 
     void unreadableFileStopsTheRun()

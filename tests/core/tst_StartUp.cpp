@@ -25,6 +25,8 @@
 #include <QThread>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace {
 const QString kApp = QStringLiteral("Pelkar");
 const QString kCrLf = QStringLiteral("\r\n");
@@ -176,6 +178,8 @@ private slots:
     void crashedBatchIsRecovered();
     void declinedRecoveryDeletesTheWorkFile();
     void commandLineBatchIsLoaded();
+    void commandLineNoBatchFileIsRefused_data();
+    void commandLineNoBatchFileIsRefused();
     void lastBatchIsContinued_data();
     void lastBatchIsContinued();
     void workFileSurvivesAStartThatStopsEarly();
@@ -660,6 +664,41 @@ void tst_StartUp::commandLineBatchIsLoaded()
     QCOMPARE(GetSharedSetting(kApp, QStringLiteral("Tressel"), QStringLiteral("YTQ")),
              QStringLiteral("1905B1"));
     mainWindow.close();
+}
+
+void tst_StartUp::commandLineNoBatchFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("folder") << "folder" << "is a folder, not a batch file";
+    QTest::newRow("named-pipe")
+        << "pipe" << "is not a batch file: it is a device, pipe or socket, not a file on the disk";
+    QTest::newRow("link-to-dev-zero")
+        << "device" << "is not a batch file: it is a device, pipe or socket, not a file on the disk";
+}
+
+// What the command line names is looked at before it is opened: the start
+// neither waits on a pipe nor reads a device without end, and says why.
+void tst_StartUp::commandLineNoBatchFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    prepareDataFolder();
+    const QString path = homePath(QStringLiteral("given.ZEL"));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("pipe"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+
+    ProgramRun run(homePath(QStringLiteral("script")), {QStringLiteral("Ok")}, {path});
+    QVERIFY(run.start());
+    QVERIFY2(run.waitForMessages(1), qPrintable(run.errorOutput()));
+    run.kill();
+    const MessageRecord first = run.messages().constFirst();
+    QCOMPARE(first.prompt, QStringLiteral("File ") + path + u' ' + why);
+    QCOMPARE(first.title, QStringLiteral("Restore Error"));
 }
 
 void tst_StartUp::lastBatchIsContinued_data()

@@ -287,6 +287,60 @@ private slots:
                               "Invalid line in district file = garbage line 4"}));
     }
 
+    // What the transcriber is told of a district file that is odd: a
+    // single invalid line whole, so that the fields that made it invalid
+    // can be seen; control characters by their pictures, never raw; an
+    // empty file, or one with no district in it at all, by the start's
+    // check.
+    void districtFileMessages_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("table");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString longName = "Ashby de la Zouch and the villages " + QString(120, u'x');
+        const QString invalid = QStringLiteral("box 16 Pelkar: Invalid line in district file = ");
+        const QString empty = QStringLiteral("box 48 Pelkar: Read_Districts, Your District File "
+                                             "%PATH% holds no districts: none can be checked or "
+                                             "picked until it is replaced");
+        QTest::newRow("single-long-line-shown-whole")
+                << QStringList{line(longName, "0|5A|0|0|0", "18x7|1"), line("Bath", "0|5B|0|0|0")}
+                << QStringList{"Bath,5B"}
+                << QStringList{invalid + line(longName, "0|5A|0|0|0", "18x7|1")};
+        QTest::newRow("control-characters-shown-as-pictures")
+                << QStringList{line(QString("Dov") + QChar(0) + QChar(7) + "er\tTown", "0|6|0|0|0",
+                                    "1837|1", "99x9|4"),
+                               line("Bath", "0|5B|0|0|0")}
+                << QStringList{"Bath,5B"}
+                << QStringList{invalid
+                               + line(QString("Dov") + QChar(0x2400) + QChar(0x2407) + "er\tTown",
+                                      "0|6|0|0|0", "1837|1", "99x9|4")};
+        QTest::newRow("empty-file") << QStringList() << QStringList() << QStringList{empty};
+        QTest::newRow("notes-and-short-lines-only")
+                << QStringList{"# nothing here", "Bath|1|2|3", ""} << QStringList()
+                << QStringList{empty};
+        // No district of this period is not an empty file.
+        QTest::newRow("no-district-of-this-period")
+                << QStringList{line("Bath", "0|5B|0|0|0", "1837|1", "1840|4")} << QStringList()
+                << QStringList();
+    }
+
+    void districtFileMessages()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, table);
+        QFETCH(QStringList, expected);
+        setPeriod(1911, 3, 1);
+        for (QString &text : expected)
+            text.replace("%PATH%", districtFile());
+        script->answer(QStringList(expected.size(), "Ok"));
+        auto d = readTable(lines);
+        QVERIFY(d);
+        d->TellIfDistrictFileEmpty();
+        QCOMPARE(::table(*d), table);
+        QCOMPARE(recordTexts(*script), expected);
+    }
+
     // Lines that could not be read stay in the file when it is rewritten:
     // only the transcriber decides what goes.
     void unreadableSupplementaryLinesSurviveARewrite()

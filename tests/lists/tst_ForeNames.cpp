@@ -1,3 +1,4 @@
+#include "PeakMemory.h"
 #include "PelkarTest.h"
 #include "RecordingPickList.h"
 #include "TestFiles.h"
@@ -189,6 +190,63 @@ private slots:
         const QString written = QString::fromLatin1(readBytes(nameFile()));
         QVERIFY(written.contains("\r\n@Name999\r\n"));
         QVERIFY(!written.contains("@Name1000"));
+    }
+
+    // A name file that is empty, or that no editor wrote, is told at once;
+    // one that holds a great deal of nothing costs no memory for it.
+    void awkwardNameFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("names");
+        QTest::addColumn<QString>("expected"); // the message, %PATH% for the file
+
+        QByteArray random;
+        for (int i = 0; i < 4000; ++i)
+            random.append(char((i * 151 + 7) % 256));
+        const QString empty = QStringLiteral("Forenames Init, Your Name File %PATH% holds no "
+                                             "forenames");
+        QTest::newRow("empty-file") << QByteArray() << 0 << empty;
+        QTest::newRow("blank-lines-only") << QByteArray("\r\n   \r\n\r\n") << 0 << empty;
+        QTest::newRow("random-bytes")
+                << random << 0
+                << QStringLiteral("Forenames Init, Your Name File %PATH% is not a text file: no "
+                                  "forename can be picked until it is replaced");
+        QTest::newRow("names-among-ten-megabytes-of-line-ends")
+                << "Anne\r\n" + QByteArray(9'900'000, '\r') + "Zachary\r\n" << 2 << QString();
+        QTest::newRow("names-among-a-million-lines-of-spaces")
+                << "Anne\r\n" + QByteArray(1'000'000, ' ').replace(" ", " \r\n")
+                           + "Zachary\r\n"
+                << 2 << QString();
+    }
+
+    void awkwardNameFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, names);
+        QFETCH(QString, expected);
+        QVERIFY(writeBytes(nameFile(), bytes));
+        if (!expected.isEmpty())
+            script->answer("Ok");
+
+        PeakMemory::Growth growth;
+        ForeNames list;
+        if (growth.measurable()) {
+            QVERIFY2(growth.megabytes() < 64,
+                     qPrintable(QString::number(growth.megabytes()) + " MB"));
+            // Room reserved for every line, blank ones too, is not touched,
+            // so it shows in the address space only.
+            QVERIFY2(growth.reservedMegabytes() < 256,
+                     qPrintable(QString::number(growth.reservedMegabytes()) + " MB reserved"));
+        }
+        QCOMPARE(list.NameCount(), names);
+        QStringList prompts;
+        for (const MessageRecord &r : script->records())
+            prompts << r.prompt;
+        QCOMPARE(prompts, expected.isEmpty() ? QStringList()
+                                             : QStringList{expected.replace("%PATH%", nameFile())});
+        if (!expected.isEmpty())
+            QCOMPARE(script->records().constFirst().style, int(Mb::Exclamation));
+        QVERIFY(closeDowns.isEmpty());
     }
 
     void missingFileStopsTheRun()

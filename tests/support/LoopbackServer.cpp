@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <memory>
+
 #include <sys/socket.h>
 
 namespace {
@@ -44,6 +46,15 @@ LoopbackServer::Answer LoopbackServer::partial(const QByteArray &bytes)
 {
     Answer a = reply(bytes);
     a.holdOpen = true;
+    return a;
+}
+
+LoopbackServer::Answer LoopbackServer::endless(const QByteArray &bytes, qint64 limit, int maxMs)
+{
+    Answer a = reply(bytes);
+    a.kind = Answer::Endless;
+    a.endlessLimit = limit;
+    a.delayMs = maxMs;
     return a;
 }
 
@@ -117,7 +128,7 @@ void LoopbackServer::onReadyRead(QTcpSocket *socket)
     mRequests.append(buffer.left(headEnd + 4 + length));
     const Answer a = mAnswers.isEmpty() ? closeWithoutReply() : mAnswers.takeFirst();
     QPointer<QTcpSocket> guard(socket);
-    if (a.delayMs > 0)
+    if (a.delayMs > 0 && a.kind != Answer::Endless)
         QTimer::singleShot(a.delayMs, socket, [this, guard, a] {
             if (guard)
                 answer(guard, a);
@@ -145,7 +156,41 @@ void LoopbackServer::answer(QTcpSocket *socket, const Answer &a)
     }
     case Answer::Stall:
         break;
+    case Answer::Endless:
+        sendEndless(socket, a);
+        break;
     }
+}
+
+void LoopbackServer::sendEndless(QTcpSocket *socket, const Answer &a)
+{
+    // Little is queued at a time, so that the server's own buffers (in the
+    // test's process) stay small whatever the peer does with the reply.
+    constexpr qint64 kQueued = 256 * 1024;
+    const QByteArray filler = QByteArray("<line of a reply that never ends>\n").repeated(2048);
+    auto sent = std::make_shared<qint64>(0);
+    auto stopped = std::make_shared<bool>(false);
+    QPointer<QTcpSocket> guard(socket);
+    const auto stop = [guard, stopped] {
+        if (*stopped || !guard)
+            return;
+        *stopped = true;
+        guard->disconnectFromHost();
+    };
+    const auto more = [guard, sent, stopped, filler, limit = a.endlessLimit, stop] {
+        if (*stopped || !guard || guard->state() != QAbstractSocket::ConnectedState)
+            return;
+        while (guard->bytesToWrite() < kQueued && *sent < limit) {
+            guard->write(filler);
+            *sent += filler.size();
+        }
+        if (*sent >= limit)
+            stop();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    QTimer::singleShot(a.delayMs, socket, stop);
+    socket->write(a.bytes);
+    more();
 }
 
 void LoopbackServer::sendFrom(QTcpSocket *socket, QByteArray bytes, int packetSize, int gapMs,

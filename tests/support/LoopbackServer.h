@@ -3,8 +3,8 @@
 // An upload server for tests: listens on 127.0.0.1 at a free port, records
 // the bytes of every request it receives and answers each from a queue of
 // scripted answers, in order: a reply (at once, after a delay, or split
-// into small packets), a close without a reply, a connection reset, or a
-// stall (the connection is held, nothing is sent). A request is complete at
+// into small packets), a close without a reply, a connection reset, a
+// stall (the connection is held, nothing is sent), or a reply without end. A request is complete at
 // the end of its head plus its Content-Length. The server stops by itself
 // after a minute, so no test can leave it running.
 
@@ -22,13 +22,14 @@ class LoopbackServer : public QObject
 public:
     struct Answer
     {
-        enum Kind { Reply, CloseWithoutReply, Reset, Stall };
+        enum Kind { Reply, CloseWithoutReply, Reset, Stall, Endless };
         Kind kind = Reply;
         QByteArray bytes;
         int delayMs = 0;      // before the answer starts
         int packetSize = 0;   // 0: in one write; else pieces of this size
         int packetGapMs = 2;  // between pieces
         bool holdOpen = false; // the connection stays open after the reply
+        qint64 endlessLimit = 0; // the most an endless reply sends
     };
     static Answer reply(const QByteArray &bytes, int delayMs = 0);
     static Answer split(const QByteArray &bytes, int packetSize, int gapMs = 2);
@@ -37,6 +38,10 @@ public:
     static Answer stall();
     // Sends the bytes and then holds the connection open, saying no more.
     static Answer partial(const QByteArray &bytes);
+    // Sends the bytes, then lines of filler that never end the reply, as
+    // fast as the peer reads them, until the peer hangs up, limit bytes
+    // have gone, or the time given has passed; then it closes.
+    static Answer endless(const QByteArray &bytes, qint64 limit, int maxMs);
     // An HTTP reply with a status and body (Content-Length given).
     static QByteArray http(int status, const QByteArray &body);
     // An upload reply: an HTTP head, then the tagged text with LF line ends.
@@ -60,6 +65,7 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Answer &a);
     void sendFrom(QTcpSocket *socket, QByteArray bytes, int packetSize, int gapMs, bool holdOpen);
+    void sendEndless(QTcpSocket *socket, const Answer &a);
 
     QTcpServer mServer;
     QList<Answer> mAnswers;

@@ -4,6 +4,7 @@
 // check, and the guarantees that no failed save or cancelled load can cost
 // the transcriber a file.
 
+#include "PeakMemory.h"
 #include "PelkarTest.h"
 #include "RecordingEntryBoxes.h"
 #include "RecordingStatusBar.h"
@@ -24,6 +25,7 @@
 #include <QRect>
 #include <QScopeGuard>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -364,13 +366,13 @@ private slots:
                 << "quoted" << none << QStringList{"Ok"} << QStringList{missing} << false;
         QTest::newRow("batch-file-missing")
                 << "default" << none << QStringList{"Ok"} << QStringList{missing} << false;
-        QTest::newRow("named-file-unopenable")
+        QTest::newRow("named-file-a-folder")
                 << "named" << folder << QStringList{"Ok"}
-                << QStringList{"box 16 Restore Error: Restore, Can't open inputfile %PATH% - %ERR%"}
+                << QStringList{"box 16 Restore Error: File %PATH% is a folder, not a batch file"}
                 << false;
-        QTest::newRow("batch-file-unopenable")
+        QTest::newRow("batch-file-a-folder")
                 << "default" << folder << QStringList{"Ok"}
-                << QStringList{"box 16 Restore Error: Restore, Can't open batchfile %PATH% - %ERR%"}
+                << QStringList{"box 16 Restore Error: File %PATH% is a folder, not a batch file"}
                 << false;
         QTest::newRow("work-file-unrecoverable")
                 << "workfile" << none << QStringList{"Ok"}
@@ -405,6 +407,14 @@ private slots:
                 << "named" << crlf(birthsHeader() << "ABBOT,Ann,Leeds,12")
                 << QStringList{"Cancel"}
                 << QStringList{"box 17 Pelkar: Line 2 - ABBOT,Ann,Leeds,12" + kCrLf
+                               + "has insufficient fields and has been ignored"}
+                << false;
+        // A damaged line's control characters are shown by their pictures.
+        QTest::newRow("insufficient-fields-control-characters")
+                << "named" << crlf(birthsHeader()) + QByteArray("AB\0BOT,Ann\x07,Leeds,12\r\n", 22)
+                << QStringList{"Cancel"}
+                << QStringList{QString("box 17 Pelkar: Line 2 - AB") + QChar(0x2400) + "BOT,Ann"
+                               + QChar(0x2407) + ",Leeds,12" + kCrLf
                                + "has insufficient fields and has been ignored"}
                 << false;
         QTest::newRow("credit-line-moved")
@@ -471,6 +481,113 @@ private slots:
             line.replace(kPathMark, path).replace(kErrorMark, error);
         QCOMPARE(messages(), expected);
         QCOMPARE(rebuildAsked, source == QLatin1String("workfile"));
+    }
+
+    // Files that are no batch, or a batch with a great deal of nothing in
+    // it, through the load itself: what is loaded, what the transcriber is
+    // told, and that the memory taken stays far below what the file could
+    // make it take.
+    void awkwardBatchFiles_data()
+    {
+        QTest::addColumn<QString>("kind"); // file, folder, pipe, device, sparse
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QStringList>("rows"); // grid rows 2 on, when loaded
+        QTest::addColumn<QStringList>("expected");
+
+        const QByteArray entries = crlf(birthsHeader() << "ABBOT,Ann,Leeds,9b,12"
+                                                       << "ADAMS,Bob,Leeds,9b,12");
+        const QStringList both{"ABBOT|Ann|Leeds,9b|12", "ADAMS|Bob|Leeds,9b|12"};
+        const QString refused = QStringLiteral("box 16 Restore Error: File %PATH% ");
+        const QString notOnDisk = refused
+                                  + "is not a batch file: it is a device, pipe or socket, not a "
+                                    "file on the disk";
+        const QString utf8 = refused
+                             + "is written in UTF-8, not in the Windows-1252 code page of batch "
+                               "files."
+                             + kCrLf
+                             + "It has not been opened, so that none of its letters is changed: "
+                               "save it again as Windows-1252 (ANSI) and open it then.";
+
+        QTest::newRow("million-empty-crlf-lines")
+                << "file" << entries + QByteArray(2'000'000, '\n').replace("\n\n", "\r\n") << true
+                << both << QStringList();
+        QTest::newRow("bare-cr-bytes-ten-megabytes")
+                << "file" << entries + QByteArray(9'900'000, '\r') << true << both
+                << QStringList();
+        QTest::newRow("million-lines-of-spaces")
+                << "file" << entries + QByteArray(1'000'000, ' ').replace(" ", " \r\n") << true
+                << both << QStringList();
+        QTest::newRow("entries-after-empty-lines")
+                << "file"
+                << crlf(birthsHeader()) + QByteArray(1'000'000, '\n')
+                           + crlf({"ABBOT,Ann,Leeds,9b,12", "ADAMS,Bob,Leeds,9b,12"})
+                << true << both << QStringList();
+        QTest::newRow("folder") << "folder" << QByteArray() << false << QStringList()
+                                << QStringList{refused + "is a folder, not a batch file"};
+        QTest::newRow("named-pipe") << "pipe" << QByteArray() << false << QStringList()
+                                    << QStringList{notOnDisk};
+        QTest::newRow("link-to-dev-zero") << "device" << QByteArray() << false << QStringList()
+                                          << QStringList{notOnDisk};
+        QTest::newRow("beyond-any-batch")
+                << "sparse" << QByteArray() << false << QStringList()
+                << QStringList{refused + "is too large to be a batch file ("
+                               + QString::number(Transcription::kMaxBatchFileBytes + 1)
+                               + " bytes)"};
+        QTest::newRow("utf8-with-byte-order-mark")
+                << "file" << "\xEF\xBB\xBF" + entries << false << QStringList()
+                << QStringList{utf8};
+        QTest::newRow("utf8-letters")
+                << "file" << crlf(birthsHeader()) + "ZO\xC3\x8B,Ann,Leeds,9b,12\r\n" << false
+                << QStringList() << QStringList{utf8};
+        // The same letter as Windows-1252 writes it is read as it is.
+        QTest::newRow("cp1252-letters")
+                << "file" << crlf(birthsHeader()) + "ZO\xCB,Ann,Leeds,9b,12\r\n" << true
+                << QStringList{QStringLiteral("ZO\u00CB|Ann|Leeds,9b|12")} << QStringList();
+        // Two letters of Windows-1252 that happen to pair as UTF-8 would
+        // mark the file; one lone high letter does not.
+        QTest::newRow("cp1252-high-letters-not-utf8")
+                << "file" << crlf(birthsHeader()) + "\xC9TIENNE,\xE9mile,Leeds,9b,12\r\n" << true
+                << QStringList{QStringLiteral("\u00C9TIENNE|\u00E9mile|Leeds,9b|12")}
+                << QStringList();
+    }
+
+    void awkwardBatchFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, loaded);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, expected);
+
+        const QString path = homePath("in/x.ZEL");
+        if (kind == QLatin1String("file")) {
+            QVERIFY(TestFiles::writeBytes(path, content));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else {
+            QFile sparse(path);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(Transcription::kMaxBatchFileBytes + 1));
+        }
+        script->answer(QStringList(expected.size(), QStringLiteral("Ok")));
+        PeakMemory::Growth growth;
+        QCOMPARE(gTranscription->Restore(path), loaded);
+        if (growth.measurable())
+            QVERIFY2(growth.megabytes() < 64, qPrintable(QString::number(growth.megabytes())
+                                                         + QStringLiteral(" MB")));
+        for (QString &line : expected)
+            line.replace(kPathMark, path);
+        QCOMPARE(messages(), expected);
+        if (loaded) {
+            QCOMPARE(grid->Rows(), int(rows.size()) + 2);
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                QCOMPARE(rowText(int(i) + 2), rows.at(i));
+        }
     }
 
     void restoreSuppliesFormatAndLetter()

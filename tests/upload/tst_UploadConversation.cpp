@@ -3,10 +3,15 @@
 // refusals, stalls, the watchdog, the upload log, and the one outcome each
 // request ends with.
 
+#include "PeakMemory.h"
 #include "UploadFixture.h"
 
 #include "upload/UploadRequest.h"
 #include "upload/WinsockControl.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 using namespace TestFiles;
 using namespace UploadTest;
@@ -344,6 +349,37 @@ private slots:
         upload();
         QCOMPARE(mOutcomes.first().sReason,
                  failText("There was no recognised response from Quorvel.  "));
+    }
+
+    // A server whose reply never ends: the upload fails as one with no
+    // recognised reply once the reply is far beyond any real one, and
+    // neither the memory nor the log holds more than a bounded part of it.
+    void endlessReply()
+    {
+        mServer->enqueue(LoopbackServer::endless(
+                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 256 * 1024 * 1024, 20000));
+        PeakMemory::Growth growth;
+        conversation().UploadFile();
+        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 30000);
+        QCOMPARE(mOutcomes.size(), 1);
+        QCOMPARE(mOutcomes.first().sReason,
+                 failText("There was no recognised response from Quorvel.  "));
+        if (growth.measurable())
+            QVERIFY2(growth.megabytes() < 64,
+                     qPrintable(QString::number(growth.megabytes()) + " MB"));
+        const QFileInfo logFile(homePath("data/UploadLog.TXT"));
+        QVERIFY2(logFile.size() < 2 * 1024 * 1024, qPrintable(QString::number(logFile.size())));
+        const QStringList lines = logLines();
+        const auto refusal = std::find_if(lines.begin(), lines.end(), [](const QString &line) {
+            return line.startsWith("Reply refused: ");
+        });
+        QVERIFY2(refusal != lines.end(), qPrintable(log().right(4000)));
+        QVERIFY2(refusal->endsWith(" characters received, far beyond any real reply; it began:"),
+                 qPrintable(*refusal));
+        // The excerpt follows: the reply's first lines, cut.
+        const QString excerpt = log().mid(log().indexOf(*refusal) + refusal->size());
+        QVERIFY(excerpt.startsWith("\r\nHTTP/1.0 200 OK\r\n"));
+        QVERIFY(log().contains("SendFail There was no recognised response"));
     }
 
     // A refused connection tries the default host, once.

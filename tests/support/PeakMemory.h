@@ -1,0 +1,54 @@
+#pragma once
+
+// How far this process's peak memory rose over a stretch of a test: the
+// peak is reset when the object is made (Linux keeps it per process, and
+// lets a process reset its own), and compared with the memory in use then.
+// Only the kernel's figures are read, so what any allocator does counts.
+
+#include <QByteArray>
+#include <QFile>
+
+namespace PeakMemory {
+
+// A figure of /proc/self/status in kilobytes ("VmHWM", "VmRSS"); -1 when it
+// cannot be read.
+inline qint64 statusKb(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray wanted = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(wanted))
+            return line.mid(wanted.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+class Growth
+{
+public:
+    Growth()
+    {
+        QFile refs(QStringLiteral("/proc/self/clear_refs"));
+        mReset = refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+        refs.close();
+        mStartKb = statusKb("VmRSS");
+        mStartSizeKb = statusKb("VmSize");
+    }
+    // False when the peak could not be reset: the growth is then unknown.
+    bool measurable() const { return mReset && mStartKb >= 0; }
+    qint64 megabytes() const { return (statusKb("VmHWM") - mStartKb) / 1024; }
+    // How far the address space grew beyond its size at the start: memory
+    // reserved but never touched (a vector's reserve) counts here, not
+    // above. The peak of the address space cannot be reset, so this is
+    // only meaningful while the stretch reserves more than any earlier one.
+    qint64 reservedMegabytes() const { return (statusKb("VmPeak") - mStartSizeKb) / 1024; }
+
+private:
+    bool mReset = false;
+    qint64 mStartKb = -1;
+    qint64 mStartSizeKb = -1;
+};
+
+} // namespace PeakMemory
