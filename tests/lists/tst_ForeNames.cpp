@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <cerrno>
 
 using namespace TestFiles;
 
@@ -197,8 +198,8 @@ private slots:
         ForeNames names;
         QCOMPARE(script->records().size(), 1);
         const MessageRecord &r = script->records().constFirst();
-        QCOMPARE(r.prompt, "Forenames Init, Unable to find your Name File " + nameFile()
-                               + " No such file or directory");
+        QCOMPARE(r.prompt, "Forenames Init, Unable to find your Name File " + nameFile() + ' '
+                               + qt_error_string(ENOENT));
         QCOMPARE(r.style, int(Mb::Information));
         QCOMPARE(r.title, QString("Pelkar"));
         QCOMPARE(closeDowns, QStringList{"518|Pelkar|Unable to open Name File"});
