@@ -280,7 +280,8 @@ private slots:
         QCOMPARE(script->records().size(), 1);
         QCOMPARE(script->records().at(0).prompt,
                  "Zachary could not be added to your Forenames file:\r\n" + nameFile()
-                     + "\r\nFile too large\r\nThe change holds only until Pelkar closes.");
+                     + "\r\n" + systemErrorText(EFBIG)
+                     + "\r\nThe change holds only until Pelkar closes.");
         QCOMPARE(script->records().at(0).style, int(Mb::Exclamation));
         QCOMPARE(readBytes(nameFile()), before);
         QCOMPARE(QDir(gProject->GetFilePath()).entryList(QDir::Files),
@@ -307,7 +308,8 @@ private slots:
         QCOMPARE(script->records().size(), 1);
         QCOMPARE(script->records().at(0).prompt,
                  "Walter could not be removed from your Forenames file:\r\n" + nameFile()
-                     + "\r\nFile too large\r\nThe change holds only until Pelkar closes.");
+                     + "\r\n" + systemErrorText(EFBIG)
+                     + "\r\nThe change holds only until Pelkar closes.");
     }
 
     // Reading the list must not close what others hold open.

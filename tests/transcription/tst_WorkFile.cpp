@@ -461,7 +461,7 @@ private slots:
         QCOMPARE(script->records().size(), 2);
         QCOMPARE(script->records().at(0).prompt,
                  QStringLiteral("ErrorCode:  2\r\nAPI: Pelkar\r\nSystem error: ")
-                     + qt_error_string(ENOENT));
+                     + TestFiles::systemErrorText(ENOENT));
         QCOMPARE(script->records().at(0).title, QStringLiteral("Pelkar"));
         QCOMPARE(script->records().at(0).style, int(Mb::OkOnly));
         QCOMPARE(script->records().at(1).prompt,
@@ -537,7 +537,7 @@ private slots:
             QCOMPARE(script->records().size(), 1);
             QCOMPARE(script->records().at(0).prompt,
                      QStringLiteral("Pelkar cannot write its work file:\r\n") + workPath()
-                         + QStringLiteral("\r\n") + qt_error_string(EFBIG)
+                         + QStringLiteral("\r\n") + TestFiles::systemErrorText(EFBIG)
                          + QStringLiteral("\r\nYour work is not kept safe against a crash until "
                                           "the work file can be written again.\r\nPelkar "
                                           "writes the whole work file again as soon as it can."));
@@ -643,7 +643,7 @@ private slots:
         QCOMPARE(script->records().size(), 1);
         QCOMPARE(script->records().at(0).prompt,
                  QStringLiteral("Pelkar cannot write its work file:\r\n") + workPath()
-                     + QStringLiteral("\r\n") + qt_error_string(full ? ENOSPC : EFBIG)
+                     + QStringLiteral("\r\n") + TestFiles::systemErrorText(full ? ENOSPC : EFBIG)
                      + QStringLiteral("\r\nYour work is not kept safe against a crash until the "
                                       "work file can be written again.\r\n")
                      + (full ? QStringLiteral("Please make room on that disk: Pelkar writes the "
