@@ -20,5 +20,12 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 pelkar_build
+pelkar_install_test_locale
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+# Once more under a locale whose system messages are not English, the test
+# programs that show the system's error texts: none may compare them with
+# English words. LANGUAGE would take precedence over LC_ALL for messages.
+env -u LANGUAGE LC_ALL="$PELKAR_TEST_LOCALE" QT_QPA_PLATFORM=offscreen \
+    ctest --output-on-failure --parallel "$(nproc)" \
+    -R '^tst_(core|core_ui|lists|entry|transcription|mainwindow_ui)$'

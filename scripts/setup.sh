@@ -4,10 +4,16 @@
 set -euo pipefail
 
 # xvfb, openbox, xdotool, wmctrl and x11-utils: the desktop tests run the
-# program under a real X server and window manager.
+# program under a real X server and window manager. locales: the tests run
+# once more under a German locale (pelkar_install_test_locale).
 PELKAR_PACKAGES=(qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
                  cmake ninja-build g++ libbenchmark-dev poppler-utils desktop-file-utils
-                 xvfb openbox xdotool wmctrl x11-utils)
+                 xvfb openbox xdotool wmctrl x11-utils locales)
+
+# A locale whose system messages are not English: test.sh runs the tests
+# that show the system's error texts under it, so that none compares them
+# with English words.
+PELKAR_TEST_LOCALE=de_DE.UTF-8
 
 pelkar_missing_packages() {
     local p
@@ -26,6 +32,15 @@ pelkar_install_packages() {
     $sudo apt-get update
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+}
+
+# Generates the test locale when the machine does not have it yet (a fresh
+# Debian machine has only C and POSIX).
+pelkar_install_test_locale() {
+    locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$' && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 pelkar_build() {

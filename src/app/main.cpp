@@ -3,6 +3,7 @@
 #include "app/StartUp.h"
 #include "core/QtServices.h"
 #include "core/ScriptedServices.h"
+#include "core/UserSettings.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/HelpKeyFilter.h"
 #include "mainwindow/frmAbout.h"
@@ -26,6 +27,7 @@
 
 int main(int argc, char **argv)
 {
+    IgnoreRelativeConfigHome();
     QApplication app(argc, argv);
     // The run ends with the main window alone (closedDown below). The main
     // window is hidden while the header form or an editor stands in for it,

@@ -53,11 +53,14 @@ bool FileExists(const QString &path)
 
 bool FolderExists(const QString &path)
 {
-    QString folder = VbTrim(path);
+    // The name is taken as it stands: a folder's name may begin or end with
+    // a space, and may hold "?" or "*", which must never match another one.
+    QString folder = path;
     if (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
-    const bool exists = !folder.isEmpty() && QFileInfo(folder).isDir();
-    if (!exists && FileExists(path)) {
+    const QFileInfo info(folder);
+    const bool exists = !folder.isEmpty() && info.isDir();
+    if (!exists && !folder.isEmpty() && (info.exists() || info.isSymLink())) {
         ShowMessage(QStringLiteral("There is a file existing with the same name as a needed "
                                    "Folder, this will probably cause the program to fail - "
                                    "folder= ")
@@ -97,15 +100,34 @@ bool MoveFileReplacing(const QString &from, const QString &to)
     return true;
 }
 
-bool CopyFileOver(const QString &from, const QString &to)
+bool CopyFileOver(const QString &from, const QString &to, QString *error)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = source.errorString();
         return false;
+    }
     const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
+    if (source.error() != QFileDevice::NoError) {
+        if (error)
+            *error = source.errorString();
         return false;
-    return WriteFileWhole(to, bytes);
+    }
+    return WriteFileWhole(to, bytes, error);
+}
+
+bool CopyListFile(const QString &from, const QString &to)
+{
+    QString reason;
+    if (CopyFileOver(from, to, &reason))
+        return true;
+    const QString crLf = QStringLiteral("\r\n");
+    ShowMessage(QStringLiteral("Pelkar could not copy") + crLf + QDir::toNativeSeparators(from)
+                    + crLf + QStringLiteral("to") + crLf + QDir::toNativeSeparators(to) + crLf
+                    + reason,
+                Mb::Critical, kProductName);
+    return false;
 }
 
 bool WriteFileWhole(const QString &path, const QByteArray &bytes, QString *error)

@@ -10,10 +10,10 @@
 // component match as wildcards.
 bool FileExists(const QString &path);
 
-// True when the path (trimmed of spaces, one trailing separator dropped)
-// names an existing folder. When it names a file instead, warns the
-// transcriber through ShowMessage that a file stands where a folder is
-// needed. Never creates anything.
+// True when the path (one trailing separator dropped, otherwise exactly as
+// given: no wildcards, no trimming) names an existing folder. When it names
+// a file instead, warns the transcriber through ShowMessage that a file
+// stands where a folder is needed. Never creates anything.
 bool FolderExists(const QString &path);
 
 // There are no drive letters here: true when the path names an existing
@@ -28,8 +28,14 @@ bool DeleteFileIfExists(const QString &path);
 bool MoveFileReplacing(const QString &from, const QString &to);
 
 // Copies a file over an existing target, through a temporary file so that an
-// interrupted copy leaves the old target whole. Returns false on failure.
-bool CopyFileOver(const QString &from, const QString &to);
+// interrupted copy leaves the old target whole. Returns false on failure,
+// with the system's reason in error (when given).
+bool CopyFileOver(const QString &from, const QString &to, QString *error = nullptr);
+
+// CopyFileOver for a list file the program needs (a district or forename
+// file): a failure is told to the transcriber with both paths and the
+// system's reason (a full disk, say). Returns false on failure.
+bool CopyListFile(const QString &from, const QString &to);
 
 // Writes the bytes as the whole new content of the file, through a
 // temporary file renamed over it, so that an interrupted or failed write

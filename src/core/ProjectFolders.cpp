@@ -15,8 +15,7 @@
 #include <QStringList>
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 namespace {
 const QString kApp = QStringLiteral("Pelkar");
@@ -37,7 +36,7 @@ QString installedShareFolder()
 
 QString documentsFolder()
 {
-    return VbTrim(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 // The first-run explanation; lines marked by an empty entry after them are
@@ -95,8 +94,12 @@ QString folderGoneText(const QString &folder)
     }.join(kCrLf);
 }
 
-// Creates the folder (and any missing parents) unless it is there already.
-// Returns an empty text on success, else why it could not be made.
+// Creates the folder, and the missing folders above it, unless it is there
+// already. The home folder and the folders above it are never made: a home
+// that is not there (its name given in another encoding than the system's,
+// or a mistake) would otherwise become a new folder beside the real one,
+// holding everything. Returns an empty text on success, else why it could
+// not be made.
 QString makeFolder(const QString &folder)
 {
     const QFileInfo info(folder);
@@ -104,10 +107,23 @@ QString makeFolder(const QString &folder)
         return QString();
     if (info.exists() || info.isSymLink())
         return QStringLiteral("A file of that name is in the way.");
-    std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
-    if (error)
-        return QString::fromLocal8Bit(error.message());
+    const QString home = QDir::cleanPath(QDir::homePath());
+    QStringList missing;
+    QString at = QDir::cleanPath(info.absoluteFilePath());
+    while (!QFileInfo::exists(at) && !QFileInfo(at).isSymLink()) {
+        if (at == home || home.startsWith(at + u'/'))
+            return QStringLiteral("Your home folder ") + QDir::toNativeSeparators(home)
+                   + QStringLiteral(" does not exist.");
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).absolutePath();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString &made : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(made).constData(), 0777) != 0 && errno != EEXIST)
+            return qt_error_string(errno);
+    }
     return QFileInfo(folder).isDir() ? QString() : QStringLiteral("The folder did not appear.");
 }
 
@@ -122,11 +138,11 @@ QString lastErrorText(int error)
 
 bool BrowseForFolder(QString &path, const QString &startKeyword)
 {
-    QString start = VbTrim(path);
-    if (start.size() < 2) {
+    QString start = path;
+    if (VbTrim(start).size() < 2) {
         start = startKeyword == QLatin1String("MyDocs")
                     ? documentsFolder()
-                    : VbTrim(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+                    : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     }
     if (start.size() > 1 && start.endsWith(u'/'))
         start.chop(1);
@@ -148,7 +164,7 @@ QString Project::SystemFilesFolder()
 
 bool Project::GetPathToFolders()
 {
-    mCommonAppData = VbTrim(SystemFilesFolder());
+    mCommonAppData = SystemFilesFolder();
     if (!FileExists(mCommonAppData)) {
         // Name the place an installation would have it, rather than nothing.
         const QString missing = mCommonAppData.isEmpty() ? installedShareFolder() : mCommonAppData;
@@ -162,7 +178,11 @@ bool Project::GetPathToFolders()
     const QString documents = documentsFolder();
     const QString defaultFolder = QDir(documents).filePath(kDefaultFolderName);
 
-    QString value = VbTrim(GetUserSetting(kApp, kStartup, kDataPathKey));
+    // A folder's name may begin or end with a space: the path is used as
+    // it was chosen.
+    QString value = GetUserSetting(kApp, kStartup, kDataPathKey);
+    if (VbTrim(value).isEmpty())
+        value.clear();
     if (!value.isEmpty() && !ValidDrive(value)) {
         SystemMessageBox(QStringLiteral("Invalid drive letter in registry Datapath ") + value,
                          Mb::Exclamation, kProductName);
@@ -187,7 +207,6 @@ bool Project::GetPathToFolders()
             return false;
         }
 
-        value = VbTrim(value);
         if (!ValidDrive(value)) {
             SystemMessageBox(QStringLiteral("Sorry, Pelkar cannot use drive ") + value
                                  + QStringLiteral(" - Try Again."),

@@ -130,6 +130,19 @@ bool SetAsideDamagedSettings(const QDir &data, const QString &path)
     return kept;
 }
 
+// A path that Windows-1252 cannot hold is written into the settings file as
+// the codec leaves it ("?" for each such letter), so that the file keeps its
+// form and an earlier version reads it as it always did; the path itself is
+// kept in the per-user settings, which hold any text. It is taken back only
+// while the file holds that same "?" form: a value edited by hand, or
+// written by another copy of the program, is the one that counts.
+const QString kExactPaths = QStringLiteral("Paths");
+
+QString asFileHoldsIt(const QString &text)
+{
+    return Cp1252::decode(Cp1252::encode(text));
+}
+
 QString versionText()
 {
     return QString::number(PELKAR_VERSION_MAJOR) + QLatin1Char('.')
@@ -431,6 +444,8 @@ struct Project::SettingKey
     std::function<QVariant(const Project &)> save;
     // Written only while the main window is loaded.
     bool withMainWindow = false;
+    // A path, kept whole beside the file when the file cannot hold it.
+    bool path = false;
 
     QString defaultFor(const Project &project) const
     {
@@ -481,14 +496,18 @@ const std::vector<Project::SettingKey> &Project::settingKeys()
         k.computedDefault = std::move(def);
         return k;
     };
+    const auto pathKey = [](SettingKey k) {
+        k.path = true;
+        return k;
+    };
     const auto suppFile = [&](const char *key, int i, const char *fileName) {
-        return withDefault(
+        return pathKey(withDefault(
             custom("Files", key, F::TextTrimmed, "",
                    [i](Project &p, const QVariant &v) { p.mSuppPath[i - 1] = v.toString(); },
                    [i](const Project &p) { return QVariant(p.SuppPath(i)); }),
             [fileName](const Project &p) {
                 return QDir(p.mFilesPath).filePath(QString::fromLatin1(fileName));
-            });
+            }));
     };
     const auto widths = [&custom](const char *key, int layout, int columns, const char *def) {
         return custom(
@@ -520,7 +539,7 @@ const std::vector<Project::SettingKey> &Project::settingKeys()
                     [](const Project &p) { return QVariant(p.mCommonAppData); }),
         // Files: the folder comes first, since the four defaults after it
         // are built from it.
-        custom(
+        pathKey(custom(
             "Files", "FilesFolderpath", F::TextTrimmed, "",
             [](Project &p, const QVariant &v) {
                 const QString folder = v.toString();
@@ -528,7 +547,7 @@ const std::vector<Project::SettingKey> &Project::settingKeys()
                                    ? QDir(p.mDataPath).filePath(QStringLiteral("Files"))
                                    : folder;
             },
-            [](const Project &p) { return QVariant(p.mFilesPath); }),
+            [](const Project &p) { return QVariant(p.mFilesPath); })),
         field("Files", "DistrictFileVersion", F::TextTrimmed, "", &Project::mDistrictVersion),
         suppFile("SuppFile1", 1, "Pelkar_Supp_Districts.txt"),
         suppFile("SuppFile2", 2, "Pelkar_Supp_Districts_1946.txt"),
@@ -661,9 +680,9 @@ const std::vector<Project::SettingKey> &Project::settingKeys()
         field("Startup", "DoBQtr", F::Int, "2", &Project::mDoBQtr),
         field("Startup", "MomQtr", F::Int, "3", &Project::mMomsQtr),
         field("Startup", "SpouseQtr", F::Int, "1", &Project::mSpouseQtr),
-        field("Startup", "SavePath", F::Text, "", &Project::mSavePath),
-        field("Startup", "ScanPath", F::Text, "", &Project::mScanPath),
-        field("Startup", "ScanFile", F::Text, "", &Project::mScanFile),
+        pathKey(field("Startup", "SavePath", F::Text, "", &Project::mSavePath)),
+        pathKey(field("Startup", "ScanPath", F::Text, "", &Project::mScanPath)),
+        pathKey(field("Startup", "ScanFile", F::Text, "", &Project::mScanFile)),
         // Picklist
         field("Picklist", "MovePick", F::YN, "N", &Project::mMovePick),
         field("Picklist", "MoveState", F::YN, "N", &Project::mbMoveState),
@@ -825,6 +844,11 @@ bool Project::GetRegistryValues()
                 reportLoadError(PathFileAccess, 0);
                 return false;
             }
+            if (k->path && raw.contains(u'?')) {
+                const QString kept = GetUserSetting(kApp, kExactPaths, k->key);
+                if (!kept.isEmpty() && asFileHoldsIt(kept) == raw)
+                    raw = kept;
+            }
         }
         Decoded value = decode(k->form, raw);
         // A value that cannot be read must not stop every later start: the
@@ -857,11 +881,22 @@ bool Project::SetRegistryValues(bool)
 
     const QDir data(mDataPath);
     const QString path = data.filePath(kSettingsFile);
+    QList<std::pair<QString, QString>> exactPaths;
     for (const SettingKey &k : settingKeys()) {
         if (!k.save || (k.withMainWindow && !mainWindow))
             continue;
-        WriteProfileString(path, k.section, k.key, encode(k.form, k.save(*this)));
+        const QString text = encode(k.form, k.save(*this));
+        if (k.path) {
+            // A path the file holds clears what an earlier one left here.
+            const QString exact = Cp1252::canEncode(text) ? QString() : text;
+            if (!exact.isEmpty() || !GetUserSetting(kApp, kExactPaths, k.key).isEmpty())
+                exactPaths.append({k.key, exact});
+        }
+        WriteProfileString(path, k.section, k.key, text);
     }
+    // Kept before the file that names them in its own form is written.
+    if (!exactPaths.isEmpty())
+        SaveUserSettings(kApp, kExactPaths, exactPaths);
     if (!SaveiniFile(path))
         return false;
     // Only now is the older file's content safely in the new one.

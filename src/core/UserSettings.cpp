@@ -1,9 +1,17 @@
 #include "core/UserSettings.h"
 
+#include "core/MessageWindows.h"
+#include "core/Services.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +76,65 @@ QString readSetting(const QString &app, const QString &group, const QString &key
     return value.toString();
 }
 
+// Why the settings file cannot be written, as the system says it: QSettings
+// only tells that it failed. The folders QSettings would make are tried
+// (they are wanted anyway), then a file beside the settings file, then the
+// file itself.
+int settingsWriteError(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    QStringList missing;
+    QString folder = file.absolutePath();
+    while (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink()) {
+        missing.prepend(folder);
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    for (const QString &made : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(made).constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
+    }
+    const QByteArray probe =
+        QFile::encodeName(QDir(file.absolutePath()).filePath(QStringLiteral(".pelkar-probe")));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0 && errno != EEXIST)
+        return errno;
+    if (fd >= 0) {
+        ::close(fd);
+        ::unlink(probe.constData());
+    }
+    const int existing = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_CLOEXEC);
+    if (existing < 0 && errno != ENOENT)
+        return errno;
+    if (existing >= 0)
+        ::close(existing);
+    return EIO;
+}
+
+// A settings file that cannot be written loses the data folder, the recent
+// files and the work's crash notes at the next start: the transcriber is
+// told once, and again only after the settings were written in between.
+void checkWritten(QSettings &settings)
+{
+    static bool told = false;
+    if (settings.status() == QSettings::NoError) {
+        told = false;
+        return;
+    }
+    if (told)
+        return;
+    told = true;
+    const QString crLf = QStringLiteral("\r\n");
+    ShowMessage(QStringLiteral("Pelkar cannot keep its settings in") + crLf
+                    + QDir::toNativeSeparators(settings.fileName()) + crLf
+                    + qt_error_string(settingsWriteError(settings.fileName())) + crLf
+                    + QStringLiteral("Your data folder, recent files and other settings will not "
+                                     "be remembered at the next start until that is put right."),
+                Mb::Exclamation, kProductName);
+}
+
 void writeSettings(const QString &app, const QString &group,
                    const QList<std::pair<QString, QString>> &values)
 {
@@ -85,8 +152,10 @@ void writeSettings(const QString &app, const QString &group,
         changed = true;
     }
     settings.endGroup();
-    if (changed)
+    if (changed) {
         settings.sync();
+        checkWritten(settings);
+    }
 }
 
 void writeSetting(const QString &app, const QString &group, const QString &key,
@@ -108,6 +177,12 @@ void SaveUserSetting(const QString &app, const QString &section, const QString &
     writeSetting(app, userSection(section), key, value);
 }
 
+void SaveUserSettings(const QString &app, const QString &section,
+                      const QList<std::pair<QString, QString>> &values)
+{
+    writeSettings(app, userSection(section), values);
+}
+
 QString GetSharedSetting(const QString &app, const QString &section, const QString &key,
                          const QString &defaultValue)
 {
@@ -124,6 +199,13 @@ void SaveSharedSettings(const QString &app, const QString &section,
                         const QList<std::pair<QString, QString>> &values)
 {
     writeSettings(app, section, values);
+}
+
+void IgnoreRelativeConfigHome()
+{
+    const QByteArray folder = qgetenv("XDG_CONFIG_HOME");
+    if (!folder.isEmpty() && !folder.startsWith('/'))
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
 QString LoginName()

@@ -15,6 +15,10 @@ QString GetUserSetting(const QString &app, const QString &section, const QString
 void SaveUserSetting(const QString &app, const QString &section, const QString &key,
                      const QString &value);
 
+// Several values of one section written together: one rewrite of the file.
+void SaveUserSettings(const QString &app, const QString &section,
+                      const QList<std::pair<QString, QString>> &values);
+
 // Values of the program rather than of a user (its folder and version): the
 // same file, but the section name has no login-name suffix.
 QString GetSharedSetting(const QString &app, const QString &section, const QString &key,
@@ -25,6 +29,12 @@ void SaveSharedSetting(const QString &app, const QString &section, const QString
 // Several values of one section written together: one rewrite of the file.
 void SaveSharedSettings(const QString &app, const QString &section,
                         const QList<std::pair<QString, QString>> &values);
+
+// A relative XDG_CONFIG_HOME is no folder at all (the base-directory rules
+// say to ignore it): followed, it would put the settings file wherever the
+// current folder happens to be. Removes it from the environment, so that the
+// settings live in ~/.config; call before the first settings are read.
+void IgnoreRelativeConfigHome();
 
 // The login name of the user who runs the program; empty when unknown.
 QString LoginName();

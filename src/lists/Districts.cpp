@@ -168,9 +168,11 @@ void Districts::SetDistrictFilePaths()
         return;
     const QString target = QDir(gProject->GetFilePath()).filePath(kDistrictFile);
     const QString original = QDir(gProject->GetOriginalFilesPath()).filePath(kDistrictFile);
-    // Without either, Read_Districts reports the missing file.
-    if (!FileExists(target) && FileExists(original))
-        CopyFileOver(original, target);
+    // Without either, Read_Districts reports the missing file. A copy that
+    // fails (a full disk) is told with its reason, and the run cannot go on.
+    if (!FileExists(target) && FileExists(original) && !CopyListFile(original, target))
+        RequestCloseDown(515, kProductName + QStringLiteral(".xxxx"),
+                         QStringLiteral("Unable to copy District file"));
 }
 
 int Districts::GetVolumeColumn(int year, int quarter)

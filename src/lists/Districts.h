@@ -81,8 +81,9 @@ class Districts
 public:
     // Loads the recent-district lists (per user) and, when the files folder
     // has no "Pelkar_Districts.txt", copies the one of the OriginalFiles
-    // folder there. The table stays empty until Read_Districts. No file of
-    // anyone else is touched.
+    // folder there (a copy that fails is told with its reason and requests
+    // the close-down, 515). The table stays empty until Read_Districts. No
+    // file of anyone else is touched.
     Districts();
     // Stores the recent-district lists (per user).
     ~Districts();

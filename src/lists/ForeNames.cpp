@@ -69,7 +69,7 @@ ForeNames::ForeNames()
 
     const QString shipped = QDir(mFilesFolder).filePath(kShippedNameFile);
     if (!FileExists(mFilePath) && FileExists(shipped))
-        CopyFileOver(shipped, mFilePath);
+        CopyListFile(shipped, mFilePath);
 
     readFile();
 }
@@ -86,7 +86,7 @@ void ForeNames::EnsureForenameFile() const
         if (ShowMessage(QStringLiteral("Would you like to import your Lumivark Forename file?"),
                         Mb::YesNo | Mb::Question, kProductName)
             == Mb::Yes) {
-            CopyFileOver(sibling, mFilePath);
+            CopyListFile(sibling, mFilePath);
             return;
         }
     }
@@ -95,7 +95,7 @@ void ForeNames::EnsureForenameFile() const
     for (const QString &name : {kShippedNameFile, kNameFile}) {
         const QString source = original.filePath(name);
         if (FileExists(source)) {
-            CopyFileOver(source, mFilePath);
+            CopyListFile(source, mFilePath);
             return;
         }
     }

@@ -36,8 +36,10 @@ int lastSeparator(const QString &path)
 
 bool OpenInputFileDialog(QString &path)
 {
-    path = VbTrim(Services::dialogs().openFile(kProductName + QStringLiteral(" Open Input File"),
-                                               gProject->SavePath(), kInputFilter));
+    // What a dialog gives is used as chosen: a name may begin or end with a
+    // space.
+    path = Services::dialogs().openFile(kProductName + QStringLiteral(" Open Input File"),
+                                        gProject->SavePath(), kInputFilter);
     if (path.isEmpty())
         return false;
     if (VbUCase(path.right(3)) == QLatin1String("ZEL") && gProject->bLumivark())
@@ -47,23 +49,22 @@ bool OpenInputFileDialog(QString &path)
 
 bool SaveFileDialog(QString &path)
 {
-    path = VbTrim(Services::dialogs().saveFile(kProductName + QStringLiteral(" Open Save File"),
-                                               gProject->SavePath(), gProject->BatchName(),
-                                               kSaveFilter));
+    path = Services::dialogs().saveFile(kProductName + QStringLiteral(" Open Save File"),
+                                        gProject->SavePath(), gProject->BatchName(), kSaveFilter);
     return !path.isEmpty();
 }
 
 bool SelectScanFileDialog(QString &path)
 {
-    QString folder = VbTrim(gProject->ScanPath());
-    if (folder.isEmpty())
+    QString folder = gProject->ScanPath();
+    if (VbTrim(folder).isEmpty())
         folder = gProject->DataPath();
     if (!FolderExists(folder)) {
         folder = gProject->DataPath();
         gProject->setScanPath(folder);
     }
-    path = VbTrim(Services::dialogs().openFile(
-        kProductName + QStringLiteral(" - Select Scan File"), folder, kScanFilter));
+    path = Services::dialogs().openFile(kProductName + QStringLiteral(" - Select Scan File"),
+                                        folder, kScanFilter);
     if (path.isEmpty())
         return false;
     const int cut = lastSeparator(path);
@@ -77,9 +78,9 @@ QString bOpenSuppFile(const QString &presentPath)
     const int cut = lastSeparator(presentPath);
     const QString folder = cut >= 0 ? presentPath.left(cut) : QString();
     const QString name = cut >= 0 ? presentPath.mid(cut + 1) : presentPath;
-    const QString chosen = VbTrim(Services::dialogs().openFile(
-        kProductName + QStringLiteral(" Define Supplementary File"), folder, kAllFilter, name,
-        false));
+    const QString chosen =
+        Services::dialogs().openFile(kProductName + QStringLiteral(" Define Supplementary File"),
+                                     folder, kAllFilter, name, false);
     if (chosen.isEmpty())
         return QString();
     if (!QFileInfo::exists(chosen)) {

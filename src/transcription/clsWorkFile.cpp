@@ -308,13 +308,18 @@ void clsWorkFile::WriteFailed(int code)
     QString reason = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : mFile.errorString();
     if (reason.isEmpty())
         reason = QStringLiteral("Unknown error");
+    // Room is the remedy only when the disk is full; otherwise the reason
+    // says what is wrong.
+    const bool full = code == ENOSPC || code == EDQUOT;
     ShowMessage(QStringLiteral("Pelkar cannot write its work file:") + kCrLf
                     + QDir::toNativeSeparators(WorkFilePath()) + kCrLf + reason + kCrLf
                     + QStringLiteral("Your work is not kept safe against a crash until the work "
                                      "file can be written again.")
                     + kCrLf
-                    + QStringLiteral("Please make room on that disk: Pelkar writes the whole "
-                                     "work file again as soon as it can."),
+                    + (full ? QStringLiteral("Please make room on that disk: Pelkar writes the "
+                                             "whole work file again as soon as it can.")
+                            : QStringLiteral("Pelkar writes the whole work file again as soon as "
+                                             "it can.")),
                 Mb::Exclamation, kProductName);
 }
 

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <cerrno>
 
 using namespace TestFiles;
 
@@ -34,6 +35,8 @@ protected:
         QVERIFY(writeBytes(homePath("data/batch1.ZEL"), "batch"));
         QVERIFY(writeBytes(homePath("data/.hidden"), "h"));
         QVERIFY(writeBytes(homePath("data/br[1].txt"), "b"));
+        QVERIFY(QDir(home()).mkpath(QStringLiteral("data/Zhang \u5f20\u4f1f")));
+        QVERIFY(QDir(home()).mkpath("data/Data "));
     }
 
     QString data(const QString &relative) const { return homePath("data/" + relative); }
@@ -79,6 +82,16 @@ private slots:
         QTest::newRow("root") << "/" << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("only-spaces") << "   " << false;
+        // A name is taken as it stands: "?" and "*" match only themselves,
+        // and spaces at either end belong to the name.
+        QTest::newRow("question-marks-match-no-letters") << "Zhang ??" << false;
+        QTest::newRow("star-matches-no-letters") << "Zhang *" << false;
+        QTest::newRow("letters-outside-windows-1252") << QStringLiteral("Zhang \u5f20\u4f1f") << true;
+        QTest::newRow("name-ending-in-a-space") << "Data " << true;
+        QTest::newRow("name-ending-in-a-space-and-separator") << "Data /" << true;
+        QTest::newRow("space-not-dropped") << "sub " << false;
+        QTest::newRow("space-not-added") << "Data" << false;
+        QTest::newRow("leading-spaces-kept") << "  sub" << false;
     }
 
     void folderExists()
@@ -91,9 +104,10 @@ private slots:
         QVERIFY(script->records().isEmpty());
     }
 
-    void folderExistsTrimsSpaces()
+    void folderExistsKeepsSpacesAroundThePath()
     {
-        QVERIFY(FolderExists("  " + data("sub") + "/  "));
+        QVERIFY(!FolderExists("  " + data("sub") + "/  "));
+        QVERIFY(script->records().isEmpty());
     }
 
     void folderExistsWarnsOfFileInItsPlace()
@@ -231,7 +245,7 @@ private slots:
             std::signal(SIGXFSZ, oldHandler);
             QVERIFY(!written);
         }
-        QCOMPARE(error, QStringLiteral("File too large"));
+        QCOMPARE(error, qt_error_string(EFBIG));
         QCOMPARE(readBytes(target), QByteArray("batch"));
         QCOMPARE(entriesOf(data("")), before);
 

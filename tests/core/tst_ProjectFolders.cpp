@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 
 namespace {
 const QString kApp = QStringLiteral("Pelkar");
@@ -285,8 +286,8 @@ private slots:
         const QString fileInTheWay =
             "There is a file existing with the same name as a needed Folder, this will "
             "probably cause the program to fail - folder= %1";
-        const QString noOutput = "Error 2 (No such file or directory) in procedure GoToSaveDir "
-                                 "of Class Module Project";
+        const QString noOutput = "Error 2 (" + qt_error_string(ENOENT)
+                                 + ") in procedure GoToSaveDir of Class Module Project";
         const int exclamation = Mb::Exclamation;
         const int critical = Mb::Critical;
         const int okOnly = Mb::OkOnly;
@@ -367,8 +368,8 @@ private slots:
         p.GoToFileDir();
         QCOMPARE(script->records().size(), 1);
         const MessageRecord &r = script->records().constFirst();
-        QCOMPARE(r.prompt, "Error 2 (No such file or directory) in procedure GoToFileDir of Class "
-                           "Module Project.\r\nPath="
+        QCOMPARE(r.prompt, "Error 2 (" + qt_error_string(ENOENT)
+                               + ") in procedure GoToFileDir of Class Module Project.\r\nPath="
                                + gone);
         QCOMPARE(r.style, int(Mb::OkOnly));
         QCOMPARE(r.title, QStringLiteral("Pelkar"));

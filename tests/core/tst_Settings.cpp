@@ -5,6 +5,7 @@
 #include "PelkarTest.h"
 #include "TestFiles.h"
 
+#include "core/Cp1252.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/Project.h"
@@ -191,6 +192,97 @@ private slots:
         QVERIFY(gProject->Setup());
         QVERIFY(gProject->SetRegistryValues());
         QCOMPARE(readBytes(settingsFile()), expected);
+    }
+
+    // Every path comes back exactly, whatever its letters. The file keeps
+    // its own form: what Windows-1252 holds stays in it as it is, any other
+    // letter is "?" there, and the path itself is kept per user beside it.
+    void pathsComeBackWhateverTheirLetters_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("keptBeside");
+
+        QTest::newRow("polish-save-folder")
+            << "SavePath" << QStringLiteral("/home/\u0141ukasz/Zapisane") << true;
+        QTest::newRow("chinese-save-folder-with-space")
+            << "SavePath" << QStringLiteral("/data/Zhang \u5f20\u4f1f") << true;
+        QTest::newRow("greek-scan-folder")
+            << "ScanPath" << QStringLiteral("/home/\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2") << true;
+        QTest::newRow("chinese-scan-file")
+            << "ScanFile" << QStringLiteral("/scans/\u5f20\u4f1f.jpg") << true;
+        QTest::newRow("polish-files-folder")
+            << "FilesFolderpath" << QStringLiteral("/home/\u0142ukasz/Pelkar_Files/Files") << true;
+        QTest::newRow("chinese-supplementary-file")
+            << "SuppFile2" << QStringLiteral("/home/\u5f20/Supp.txt") << true;
+        QTest::newRow("windows-1252-letters-stay-in-the-file")
+            << "SavePath" << QStringLiteral("/home/Zo\u00eb/\u00c9t\u00e9 #1; [a=b]") << false;
+        QTest::newRow("save-folder-ending-in-a-space") << "SavePath" << "/data/Save " << false;
+        QTest::newRow("question-mark-of-its-own") << "SavePath" << "/data/Why?" << false;
+    }
+
+    void pathsComeBackWhateverTheirLetters()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, keptBeside);
+        const auto set = [&key](Project &p, const QString &v) {
+            if (key == "SavePath")
+                p.setSavePath(v);
+            else if (key == "ScanPath")
+                p.setScanPath(v);
+            else if (key == "ScanFile")
+                p.setScanFile(v);
+            else if (key == "FilesFolderpath")
+                p.setFilesPath(v);
+            else
+                p.setSuppPath(2, v);
+        };
+        const auto get = [&key](const Project &p) {
+            if (key == "SavePath")
+                return p.SavePath();
+            if (key == "ScanPath")
+                return p.ScanPath();
+            if (key == "ScanFile")
+                return p.ScanFile();
+            if (key == "FilesFolderpath")
+                return p.GetFilePath();
+            return p.SuppPath(2);
+        };
+        QVERIFY(gProject->Setup());
+        set(*gProject, value);
+        QVERIFY(gProject->SetRegistryValues());
+
+        QString inFile = value;
+        for (QChar &c : inFile) {
+            if (!Cp1252::canEncode(c))
+                c = u'?';
+        }
+        const QByteArray line = "\r\n" + key.toLatin1() + '=' + Cp1252::encode(inFile) + "\r\n";
+        QVERIFY2(readBytes(settingsFile()).contains(line), line.constData());
+        QCOMPARE(GetUserSetting("Pelkar", "Paths", key), keptBeside ? value : QString());
+
+        // The next run reads it back.
+        ClearIniStore();
+        ProgramObjects::createProject();
+        gProject->setDataPath(dataFolder());
+        QVERIFY(gProject->Setup());
+        QCOMPARE(get(*gProject), value);
+
+        // A value changed in the file by hand counts, not the one kept
+        // beside it; a path the file holds clears what was kept.
+        if (keptBeside) {
+            QByteArray bytes = readBytes(settingsFile());
+            bytes.replace(line, "\r\n" + key.toLatin1() + "=/elsewhere/??\r\n");
+            QVERIFY(writeBytes(settingsFile(), bytes));
+            ClearIniStore();
+            ProgramObjects::createProject();
+            gProject->setDataPath(dataFolder());
+            QVERIFY(gProject->Setup());
+            QCOMPARE(get(*gProject), QStringLiteral("/elsewhere/??"));
+            QVERIFY(gProject->SetRegistryValues());
+            QCOMPARE(GetUserSetting("Pelkar", "Paths", key), QString());
+        }
     }
 
     // A file holding every key at a value other than its default comes

@@ -21,10 +21,12 @@
 
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QThread>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -152,6 +154,30 @@ QStringList gridRows(FlexGrid &grid)
     return rows;
 }
 
+// The environment's HOME for the programs a test starts: any bytes, and
+// put back as it was when the test's part is done.
+class ProgramHome
+{
+public:
+    explicit ProgramHome(const QByteArray &home) : mOld(qgetenv("HOME")) { qputenv("HOME", home); }
+    ~ProgramHome() { qputenv("HOME", mOld); }
+    ProgramHome(const ProgramHome &) = delete;
+    ProgramHome &operator=(const ProgramHome &) = delete;
+
+private:
+    QByteArray mOld;
+};
+
+// What a run asked, for a failure's description.
+QString asked(const ProgramRun &run)
+{
+    QStringList out;
+    for (const MessageRecord &r : run.messages())
+        out << r.kind + QLatin1Char(' ') + r.prompt.left(60).replace(kCrLf, QStringLiteral("|"))
+                   + QStringLiteral(" -> ") + r.answer;
+    return out.join(QLatin1Char('\n')) + QLatin1Char('\n') + run.errorOutput();
+}
+
 const QString kRecoveryQuestion = QStringLiteral(
     "Your previous run of Pelkar did not closedown properly. Would you like me to try a recovery "
     "to that point?");
@@ -191,6 +217,13 @@ private slots:
     void damagedWorkFileIsNeverRecoveredEmpty();
     void killedWriteRecoversBeforeOrAfter_data();
     void killedWriteRecoversBeforeOrAfter();
+    void foldersOfAnyNameComeBackAtTheNextStart_data();
+    void foldersOfAnyNameComeBackAtTheNextStart();
+    void homeTheSystemNamesOtherwiseIsNeverCreated();
+    void settingsThatCannotBeKeptAreTold();
+    void relativeConfigFolderKeepsOneSettingsFile();
+    void fullDiskAtStartShowsTheReason_data();
+    void fullDiskAtStartShowsTheReason();
 
 private:
     // A data folder as a first start that closed down cleanly leaves it.
@@ -353,7 +386,7 @@ void tst_StartUp::outputBlockedByAFileStopsWithTheReason()
                  + blocker.fileName());
     const MessageRecord &r = script->records()[1];
     QCOMPARE(r.prompt, QStringLiteral("Error in MakeFileFolder, Line: 0 #20") + kCrLf
-                           + QStringLiteral("Not a directory") + kCrLf + QStringLiteral("Dirpath=")
+                           + qt_error_string(ENOTDIR) + kCrLf + QStringLiteral("Dirpath=")
                            + data + QStringLiteral(" (Does not Exist)") + kCrLf
                            + QStringLiteral("Pelkar can try to continue but may fail"));
     QCOMPARE(r.style, int(Mb::Exclamation));
@@ -1100,6 +1133,330 @@ void tst_StartUp::killedWriteRecoversBeforeOrAfter()
     if (!left)
         QVERIFY(script->records().isEmpty());
     mainWindow.close();
+}
+
+// Homes, data and save folders whose names Windows-1252 cannot hold, or
+// that end in a space: the real program keeps them through a start that
+// ends (saved and closed, or killed), and the next start offers what that
+// one left, asking nothing else.
+void tst_StartUp::foldersOfAnyNameComeBackAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("homeName");
+    QTest::addColumn<QString>("dataName"); // empty: the default folder
+    QTest::addColumn<QString>("saveName"); // empty: the data folder's Output
+    QTest::addColumn<bool>("crash");
+
+    QTest::newRow("polish-home") << QStringLiteral("\u0141ukasz") << QString() << QString() << false;
+    QTest::newRow("greek-home-crash-recovered")
+        << QStringLiteral("\u0393\u03b9\u03ce\u03c1\u03b3\u03bf\u03c2") << QString()
+        << QString() << true;
+    QTest::newRow("chinese-home-and-save-folder")
+        << QStringLiteral("\u5f20\u4f1f") << QString() << QStringLiteral("Zhang \u5f20\u4f1f")
+        << false;
+    QTest::newRow("chinese-save-folder-crash-recovered")
+        << QStringLiteral("anne") << QString() << QStringLiteral("Zhang \u5f20\u4f1f") << true;
+    QTest::newRow("polish-data-folder")
+        << QStringLiteral("anne") << QStringLiteral("Dane \u0141ukasza") << QString() << false;
+    QTest::newRow("data-folder-ending-in-a-space")
+        << QStringLiteral("anne") << QStringLiteral("Data ") << QString() << false;
+    QTest::newRow("save-folder-ending-in-a-space")
+        << QStringLiteral("anne") << QString() << QStringLiteral("Save ") << false;
+}
+
+void tst_StartUp::foldersOfAnyNameComeBackAtTheNextStart()
+{
+    QFETCH(QString, homeName);
+    QFETCH(QString, dataName);
+    QFETCH(QString, saveName);
+    QFETCH(bool, crash);
+
+    const QDir t(home());
+    const QStringList before = t.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QString userHome = t.filePath(homeName);
+    QVERIFY(QDir().mkpath(userHome));
+    const QString data = dataName.isEmpty()
+                             ? QDir(userHome).filePath(QStringLiteral("Documents/Pelkar_Files"))
+                             : t.filePath(dataName);
+    if (!dataName.isEmpty())
+        QVERIFY(QDir().mkpath(data));
+    const QString save = saveName.isEmpty() ? QDir(data).filePath(QStringLiteral("Output"))
+                                            : t.filePath(saveName);
+    if (!saveName.isEmpty())
+        QVERIFY(QDir().mkpath(save));
+    const QString batch = t.filePath(QStringLiteral("1905B1A0012.ZEL"));
+    QVERIFY(QFile::copy(batchFixture(), batch));
+    const QString work = QDir(data).filePath(QStringLiteral("PelkarWork"));
+    const QString saved = QDir(save).filePath(QStringLiteral("1905B1A0012.ZEL"));
+
+    // The first start: the data folder chosen, the batch of the command
+    // line loaded, the save folder chosen from the File menu; then closed
+    // (the batch unchanged), or killed.
+    QStringList answers = dataName.isEmpty()
+                              ? QStringList{QStringLiteral("Use Default")}
+                              : QStringList{QStringLiteral("Locate a New Folder"), data};
+    answers << QStringLiteral("Ok");
+    const int started = int(answers.size());
+    if (!saveName.isEmpty())
+        answers << save;
+    {
+        const ProgramHome programHome(QFile::encodeName(userHome));
+        ProgramRun first(homePath(QStringLiteral("script1")), answers, {batch});
+        first.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+        QVERIFY(first.start());
+        QVERIFY2(first.waitForMessages(started), qPrintable(first.errorOutput()));
+        if (!saveName.isEmpty()) {
+            first.command(QStringLiteral("menu mnuDefPath"));
+            QVERIFY2(first.waitForMessages(started + 1), qPrintable(first.errorOutput()));
+        }
+        if (crash) {
+            // Killed once its work is kept safe and its settings are saved.
+            QDeadlineTimer deadline(20000);
+            while (!deadline.hasExpired()
+                   && (readAll(work).size() < 1000
+                       || (!saveName.isEmpty()
+                           && !readAll(QDir(data).filePath(QStringLiteral("Pelkarini.txt")))
+                                   .contains("SavePath=/"))))
+                QThread::msleep(50);
+            QThread::msleep(300);
+            first.kill();
+            QVERIFY(QFileInfo::exists(work));
+        } else {
+            first.command(QStringLiteral("close"));
+            QVERIFY2(first.waitForExit(), qPrintable(asked(first)));
+            QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+            // The batch as a save leaves it in the save folder.
+            QVERIFY(QFile::copy(batch, saved));
+        }
+        QCOMPARE(first.messages().size(), answers.size());
+        QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")), data);
+    }
+
+    // The next start finds every folder as it was chosen and offers the
+    // batch: continued, or rebuilt from the work file.
+    // A run killed before anything saved its settings shows the welcome
+    // again.
+    const bool welcomeAgain = crash && saveName.isEmpty();
+    QStringList next = crash ? QStringList{QStringLiteral("Yes"), QStringLiteral("Ok")}
+                             : QStringList{QStringLiteral("Yes")};
+    if (welcomeAgain)
+        next.prepend(QStringLiteral("Ok"));
+    {
+        const ProgramHome programHome(QFile::encodeName(userHome));
+        ProgramRun second(homePath(QStringLiteral("script2")), next);
+        second.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        QVERIFY(second.start());
+        QVERIFY2(second.waitForExit(), qPrintable(second.errorOutput()));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QStringList prompts;
+        for (const MessageRecord &r : second.messages())
+            prompts << r.prompt;
+        QVERIFY2(prompts.size() == next.size(), qPrintable(asked(second)));
+        if (welcomeAgain)
+            QCOMPARE(prompts.value(0), WelcomeText());
+        QCOMPARE(prompts.value(welcomeAgain ? 1 : 0), crash ? kRecoveryQuestion
+                                       : QStringLiteral("Would you like to continue using batch "
+                                                        "\r\n1905B1A0012.ZEL?"));
+        QVERIFY(!QFileInfo::exists(work));
+    }
+
+    // The settings file keeps its own form: what Windows-1252 cannot hold
+    // is "?" there, whatever the per-user settings keep beside it.
+    const auto lines = ReadTextLines(QDir(data).filePath(QStringLiteral("Pelkarini.txt")));
+    QVERIFY(lines);
+    const auto asFileHolds = [](const QString &text) {
+        QString out = text;
+        for (QChar &c : out) {
+            if (c.unicode() > 0xFF)
+                c = u'?';
+        }
+        return out;
+    };
+    QVERIFY(lines->contains(QStringLiteral("FilesFolderpath=")
+                            + asFileHolds(QDir(data).filePath(QStringLiteral("Files")))));
+    if (!saveName.isEmpty())
+        QVERIFY(lines->contains(QStringLiteral("SavePath=") + asFileHolds(save)));
+    // Nothing was made beside the folders chosen.
+    QStringList made = t.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    made.sort();
+    QStringList expected = before;
+    expected << homeName;
+    if (!dataName.isEmpty())
+        expected << dataName;
+    if (!saveName.isEmpty())
+        expected << saveName;
+    expected.removeDuplicates();
+    expected.sort();
+    QVERIFY2(made == expected, qPrintable(made.join(u',')));
+}
+
+// A home whose name the system gives in bytes that are no UTF-8 (an old
+// Latin-1 name): the program never makes a folder of the name as it reads
+// it, says so, and works in the folder chosen instead, also at the next
+// start.
+void tst_StartUp::homeTheSystemNamesOtherwiseIsNeverCreated()
+{
+    const QByteArray userHome = QFile::encodeName(home()) + "/Andr\xe9";
+    QVERIFY(::mkdir(userHome.constData(), 0700) == 0);
+    const QString seen = QFile::decodeName(userHome);
+    const QString data = homePath(QStringLiteral("Data"));
+    QVERIFY(QDir().mkpath(data));
+    const QString defaultFolder = seen + QStringLiteral("/Documents/Pelkar_Files");
+
+    {
+        const ProgramHome programHome(userHome);
+        ProgramRun first(homePath(QStringLiteral("script1")),
+                         {QStringLiteral("Use Default"), QStringLiteral("Ok"),
+                          QStringLiteral("Locate a New Folder"), data, QStringLiteral("Ok")});
+        first.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        QVERIFY(first.start());
+        QVERIFY2(first.waitForExit(), qPrintable(first.errorOutput()));
+        const QList<MessageRecord> asked = first.messages();
+        QCOMPARE(asked.size(), 5);
+        QCOMPARE(asked[1].prompt, QStringLiteral("Pelkar could not create the folder ")
+                                      + defaultFolder + kCrLf + QStringLiteral("Your home folder ")
+                                      + seen + QStringLiteral(" does not exist.") + kCrLf
+                                      + QStringLiteral("Please choose another folder."));
+        QCOMPARE(asked[1].style, int(Mb::Critical));
+        QCOMPARE(asked[2].buttons,
+                 (QStringList{QStringLiteral("Use Default"), QStringLiteral("Locate a New Folder")}));
+        QCOMPARE(asked[4].prompt, WelcomeText());
+    }
+    QVERIFY(!QFileInfo::exists(seen));
+    QVERIFY(QFileInfo(QDir(data).filePath(QStringLiteral("Files"))).isDir());
+
+    const ProgramHome programHome(userHome);
+    ProgramRun second(homePath(QStringLiteral("script2")), {});
+    second.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(second.start());
+    QVERIFY2(second.waitForExit(), qPrintable(second.errorOutput()));
+    QCOMPARE(second.messages().size(), 0);
+    QVERIFY(!QFileInfo::exists(seen));
+}
+
+// A settings folder that cannot be written (here its parent is a file,
+// which stops the owner and the administrator alike): every start says
+// where and why, instead of starting afresh without a word.
+void tst_StartUp::settingsThatCannotBeKeptAreTold()
+{
+    const QString blocker = homePath(QStringLiteral("config-file"));
+    QVERIFY(TestFiles::writeBytes(blocker, "not a folder"));
+    const QString told = QStringLiteral("Pelkar cannot keep its settings in") + kCrLf
+                         + QDir(blocker).filePath(QStringLiteral("Pelkar/Pelkar.ini")) + kCrLf
+                         + qt_error_string(ENOTDIR) + kCrLf
+                         + QStringLiteral("Your data folder, recent files and other settings will "
+                                          "not be remembered at the next start until that is put "
+                                          "right.");
+    for (const char *script : {"script1", "script2"}) {
+        ProgramRun run(homePath(QString::fromLatin1(script)),
+                       {QStringLiteral("Use Default"), QStringLiteral("Ok"), QStringLiteral("Ok")});
+        run.setEnvironment(QStringLiteral("XDG_CONFIG_HOME"), blocker);
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForMessages(2), qPrintable(::asked(run)));
+        run.kill();
+        const QList<MessageRecord> asked = run.messages();
+        QCOMPARE(asked[0].buttons,
+                 (QStringList{QStringLiteral("Use Default"), QStringLiteral("Locate a New Folder")}));
+        QCOMPARE(asked[1].prompt, told);
+        QCOMPARE(asked[1].style, int(Mb::Exclamation));
+        QCOMPARE(asked[1].title, QStringLiteral("Pelkar"));
+    }
+}
+
+// XDG_CONFIG_HOME holding a relative path names no folder: the settings
+// stay in the home's own, one file, wherever the start goes.
+void tst_StartUp::relativeConfigFolderKeepsOneSettingsFile()
+{
+    for (const char *script : {"script1", "script2"}) {
+        const bool first = qstrcmp(script, "script1") == 0;
+        ProgramRun run(homePath(QString::fromLatin1(script)),
+                       first ? QStringList{QStringLiteral("Use Default"), QStringLiteral("Ok")}
+                             : QStringList{});
+        run.setEnvironment(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("settings"));
+        run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        run.setWorkingDirectory(home());
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForExit(), qPrintable(run.errorOutput()));
+        QCOMPARE(run.messages().size(), first ? 2 : 0);
+    }
+    QStringList found;
+    QDirIterator it(home(), {QStringLiteral("Pelkar.ini")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    QCOMPARE(found, QStringList{homePath(QStringLiteral(".config/Pelkar/Pelkar.ini"))});
+}
+
+// A list file to be copied onto a full disk at start: the system's reason
+// is shown, never only a file that cannot be found. The disk is a small
+// memory file system of the program's own (a user and mount namespace: no
+// privileges needed).
+void tst_StartUp::fullDiskAtStartShowsTheReason_data()
+{
+    QTest::addColumn<QString>("from");     // in the data folder
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("after"); // the messages after the copy's
+    QTest::newRow("district-file")
+        << QStringLiteral("OriginalFiles/Pelkar_Districts.txt")
+        << QStringLiteral("Files/Pelkar_Districts.txt")
+        << QStringList{QStringLiteral("Error Number 515\r\nUnable to copy District file")};
+    QTest::newRow("forename-file")
+        << QStringLiteral("Files/Pelkar_Name.txt") << QStringLiteral("Files/Pelkar_Name2.txt")
+        << QStringList{QStringLiteral("Forenames Init, Unable to find your Name File @DATA@/"
+                                      "Files/Pelkar_Name2.txt ")
+                           + qt_error_string(ENOENT),
+                       QStringLiteral("Error Number 518\r\nUnable to open Name File")};
+}
+
+void tst_StartUp::fullDiskAtStartShowsTheReason()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, after);
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")})
+        != 0)
+        QSKIP("No user and mount namespace here to mount a full file system in");
+    const QDir original(
+        QDir(QStringLiteral(PELKAR_SOURCE_RESOURCES)).filePath(QStringLiteral("OriginalFiles")));
+    const QString full = homePath(QStringLiteral("full"));
+    const QDir ready(homePath(QStringLiteral("ready")));
+    for (const char *folder : {"full", "ready/Files", "ready/OriginalFiles", "ready/Output"})
+        QVERIFY(QDir(home()).mkpath(QString::fromLatin1(folder)));
+    // Everything a start needs is there, but the file it must copy.
+    const QStringList files{QStringLiteral("OriginalFiles/Pelkar_Districts.txt"),
+                            QStringLiteral("Files/Pelkar_Name.txt"),
+                            QStringLiteral("Files/Pelkar_Name2.txt"),
+                            QStringLiteral("Files/Pelkar_Districts.txt")};
+    for (const QString &file : files) {
+        if (file != to)
+            QVERIFY(QFile::copy(original.filePath(QFileInfo(file).fileName().replace(
+                                    QStringLiteral("Name2"), QStringLiteral("Name"))),
+                                ready.filePath(file)));
+    }
+    QVERIFY(TestFiles::writeBytes(ready.filePath(QStringLiteral("Pelkarini.txt")),
+                                  "[Startup]\r\nInitialHelp=Y\r\n"));
+    SaveUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath"), full);
+
+    // The data folder is put on the new file system, which is then filled.
+    QStringList answers(1 + after.size(), QStringLiteral("Ok"));
+    ProgramRun run(homePath(QStringLiteral("script")), answers,
+                   {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" && cp -R \"$2\"/. "
+                                   "\"$1\" && { dd if=/dev/zero of=\"$1/filler\" bs=4096 "
+                                   "2>/dev/null; exec \"$3\"; }"),
+                    QStringLiteral("sh"), full, ready.path(), qEnvironmentVariable("PELKAR_PROGRAM")});
+    run.setProgram(QStringLiteral("unshare"));
+    QVERIFY(run.start());
+    QVERIFY2(run.waitForExit(), qPrintable(asked(run)));
+    QStringList prompts;
+    for (const MessageRecord &r : run.messages())
+        prompts << r.prompt;
+    QStringList expected{QStringLiteral("Pelkar could not copy") + kCrLf + QDir(full).filePath(from)
+                         + kCrLf + QStringLiteral("to") + kCrLf + QDir(full).filePath(to) + kCrLf
+                         + qt_error_string(ENOSPC)};
+    for (const QString &text : after)
+        expected << QString(text).replace(QStringLiteral("@DATA@"), full);
+    QCOMPARE(prompts, expected);
+    QCOMPARE(run.messages().constFirst().style, int(Mb::Critical));
 }
 
 PELKAR_TEST(tst_StartUp)

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSettings>
 
+#include <cerrno>
+
 namespace {
 // A literal with characters beyond ASCII, spelled by code point.
 inline QString u16(const char16_t *text)
@@ -119,6 +121,38 @@ private slots:
     }
 
     void loginNameIsKnown() { QVERIFY(!LoginName().isEmpty()); }
+
+    // A settings file that cannot be written is told, where and why, once
+    // for as long as it stays so; a write that works again ends that.
+    void unwritableSettingsAreTold()
+    {
+        const QString blocker = homePath(QStringLiteral("config-file"));
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocker);
+        const QString told = QStringLiteral("Pelkar cannot keep its settings in\r\n")
+                             + QDir(blocker).filePath(QStringLiteral("Pelkar/Pelkar.ini"))
+                             + QStringLiteral("\r\n") + qt_error_string(ENOTDIR)
+                             + QStringLiteral("\r\nYour data folder, recent files and other "
+                                              "settings will not be remembered at the next start "
+                                              "until that is put right.");
+        script->answer("Ok");
+        SaveUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath"), "/data/one");
+        SaveSharedSetting(kApp, QStringLiteral("Startup"), QStringLiteral("AppVersion"), "7.4.0");
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records()[0].prompt, told);
+        QCOMPARE(script->records()[0].style, int(Mb::Exclamation));
+        QCOMPARE(script->records()[0].title, QStringLiteral("Pelkar"));
+
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, homePath(".config"));
+        SaveUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath"), "/data/two");
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocker);
+        script->answer("Ok");
+        SaveUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath"), "/data/three");
+        QCOMPARE(script->records().size(), 2);
+        QCOMPARE(script->records()[1].prompt, told);
+    }
 };
 
 PELKAR_TEST(UserSettingsTest)

@@ -22,6 +22,7 @@
 #include "transcription/Transcription.h"
 
 #include <QDir>
+#include <cerrno>
 
 using EntryKeys::ghostOf;
 using EntryKeys::press;
@@ -398,7 +399,8 @@ private slots:
         QCOMPARE(script->records().size(), 2);
         QCOMPARE(script->records().at(1).prompt,
                  "Zebedee could not be added to your Forenames file:\r\n" + nameFile()
-                     + "\r\nFile too large\r\nThe change holds only until Pelkar closes.");
+                     + "\r\n" + TestFiles::systemErrorText(EFBIG)
+                     + "\r\nThe change holds only until Pelkar closes.");
         QCOMPARE(TestFiles::readBytes(nameFile()), before);
     }
 

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <cerrno>
 
 using namespace TestFiles;
 
@@ -255,8 +256,8 @@ private slots:
         ForeNames names;
         QCOMPARE(script->records().size(), 1);
         const MessageRecord &r = script->records().constFirst();
-        QCOMPARE(r.prompt, "Forenames Init, Unable to find your Name File " + nameFile()
-                               + " No such file or directory");
+        QCOMPARE(r.prompt, "Forenames Init, Unable to find your Name File " + nameFile() + ' '
+                               + qt_error_string(ENOENT));
         QCOMPARE(r.style, int(Mb::Information));
         QCOMPARE(r.title, QString("Pelkar"));
         QCOMPARE(closeDowns, QStringList{"518|Pelkar|Unable to open Name File"});
@@ -337,7 +338,8 @@ private slots:
         QCOMPARE(script->records().size(), 1);
         QCOMPARE(script->records().at(0).prompt,
                  "Zachary could not be added to your Forenames file:\r\n" + nameFile()
-                     + "\r\nFile too large\r\nThe change holds only until Pelkar closes.");
+                     + "\r\n" + systemErrorText(EFBIG)
+                     + "\r\nThe change holds only until Pelkar closes.");
         QCOMPARE(script->records().at(0).style, int(Mb::Exclamation));
         QCOMPARE(readBytes(nameFile()), before);
         QCOMPARE(QDir(gProject->GetFilePath()).entryList(QDir::Files),
@@ -364,7 +366,8 @@ private slots:
         QCOMPARE(script->records().size(), 1);
         QCOMPARE(script->records().at(0).prompt,
                  "Walter could not be removed from your Forenames file:\r\n" + nameFile()
-                     + "\r\nFile too large\r\nThe change holds only until Pelkar closes.");
+                     + "\r\n" + systemErrorText(EFBIG)
+                     + "\r\nThe change holds only until Pelkar closes.");
     }
 
     // Reading the list must not close what others hold open.

@@ -157,11 +157,32 @@ private slots:
         QFETCH(bool, lumivarkAfter);
         gProject->setBLumivark(true);
         const QString path = homePath("data/Output/") + chosen;
-        script->answer(QStringLiteral("  ") + path + QStringLiteral(" "));
+        script->answer(path);
         QString got;
         QVERIFY(OpenInputFileDialog(got));
         QCOMPARE(got, path);
         QCOMPARE(gProject->bLumivark(), lumivarkAfter);
+    }
+
+    // What a dialog gives is used as chosen: a name may begin or end with a
+    // space.
+    void choicesAreKeptAsChosen()
+    {
+        const QString batch = homePath("data/Output/ 1905B1A0012.ZEL ");
+        QString got;
+        script->answer(batch);
+        QVERIFY(OpenInputFileDialog(got));
+        QCOMPARE(got, batch);
+        script->answer(batch);
+        QVERIFY(SaveFileDialog(got));
+        QCOMPARE(got, batch);
+
+        QVERIFY(QDir().mkpath(homePath("Scans ")));
+        const QString scan = homePath("Scans / page12.tif");
+        script->answer(scan);
+        QVERIFY(SelectScanFileDialog(got));
+        QCOMPARE(got, scan);
+        QCOMPARE(gProject->ScanPath(), homePath("Scans "));
     }
 
     // The folder of a chosen scan becomes the scan folder and is saved.

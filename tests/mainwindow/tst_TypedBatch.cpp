@@ -12,6 +12,7 @@
 #include "transcription/clsWorkFile.h"
 
 #include <QTest>
+#include <cerrno>
 
 namespace {
 
@@ -104,7 +105,8 @@ private slots:
         const QList<TypedBatch::Keystroke> keys = TypedBatch::keystrokes();
         const qsizetype half = keys.size() / 2;
         {
-            // Room for the header records and no row.
+            // Room for the header records and no row (a file size limit:
+            // its own reason is told, with no advice to make room).
             TestFiles::FileSizeLimit full(10 * 250);
             script->answer(QStringLiteral("Ok"));
             for (qsizetype i = 0; i < half; ++i)
@@ -114,10 +116,10 @@ private slots:
         QCOMPARE(script->records().at(0).prompt,
                  QStringLiteral("Pelkar cannot write its work file:\r\n")
                      + clsWorkFile::WorkFilePath()
-                     + QStringLiteral("\r\nFile too large\r\nYour work is not kept safe against a "
-                                      "crash until the work file can be written again.\r\nPlease "
-                                      "make room on that disk: Pelkar writes the whole work file "
-                                      "again as soon as it can."));
+                     + QStringLiteral("\r\n") + TestFiles::systemErrorText(EFBIG)
+                     + QStringLiteral("\r\nYour work is not kept safe against a crash until the "
+                                      "work file can be written again.\r\nPelkar writes the "
+                                      "whole work file again as soon as it can."));
         for (qsizetype i = half; i < keys.size(); ++i)
             QVERIFY(TypedBatch::press(*window, keys.at(i).ch));
         QCOMPARE(script->records().size(), 1);

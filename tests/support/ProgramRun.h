@@ -15,6 +15,8 @@ class ProgramRun
 {
 public:
     // scriptPath: where to write the answers; the log is scriptPath + ".log".
+    // The program inherits the environment as it is now (HOME may be any
+    // bytes: set it with qputenv before, and restore it after).
     ProgramRun(const QString &scriptPath, const QStringList &answers,
                const QStringList &arguments = {});
     ~ProgramRun();
@@ -26,6 +28,9 @@ public:
     // installed copy, a test's helper built on the program's libraries);
     // set before start.
     void setProgram(const QString &path) { mProgram = path; }
+    // The folder the program starts in (the test's own by default); set
+    // before start.
+    void setWorkingDirectory(const QString &folder) { mProcess.setWorkingDirectory(folder); }
     // Starts the program; false when it could not be started.
     bool start();
     // Waits for the program to end by itself; false on time-out.

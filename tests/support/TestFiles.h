@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace TestFiles {
@@ -26,6 +27,14 @@ inline QByteArray readBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray("<cannot read ") + path.toUtf8() + '>';
     return file.readAll();
+}
+
+// The system's text for an error number, in the locale's language, as
+// strerror gives it (Qt's own qt_error_string keeps a few texts in English:
+// use that where the program does).
+inline QString systemErrorText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // A file under tests/fixtures.

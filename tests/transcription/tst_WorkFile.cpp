@@ -23,9 +23,11 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include <optional>
+#include <QProcess>
 
 #include <sys/stat.h>
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -509,8 +511,8 @@ private slots:
         QCOMPARE(text, QString());
         QCOMPARE(script->records().size(), 2);
         QCOMPARE(script->records().at(0).prompt,
-                 QStringLiteral("ErrorCode:  2\r\nAPI: Pelkar\r\nSystem error: No such file or "
-                                "directory"));
+                 QStringLiteral("ErrorCode:  2\r\nAPI: Pelkar\r\nSystem error: ")
+                     + TestFiles::systemErrorText(ENOENT));
         QCOMPARE(script->records().at(0).title, QStringLiteral("Pelkar"));
         QCOMPARE(script->records().at(0).style, int(Mb::OkOnly));
         QCOMPARE(script->records().at(1).prompt,
@@ -564,10 +566,11 @@ private slots:
         QVERIFY(workFile->WorkExists());
     }
 
-    // A disk that fills while the transcriber types: said once, not at
-    // every row; once there is room again the next write puts the whole
+    // Writes refused while the transcriber types (here by a file size
+    // limit; a full disk refuses them the same way): said once, not at
+    // every row; once writes go through again the next one puts the whole
     // file back, header records included, so that a crash then loses
-    // nothing typed while the disk was full.
+    // nothing typed meanwhile.
     void fullDiskIsToldOnceAndMendedWhenThereIsRoom()
     {
         loadBatch();
@@ -585,9 +588,9 @@ private slots:
             QCOMPARE(script->records().size(), 1);
             QCOMPARE(script->records().at(0).prompt,
                      QStringLiteral("Pelkar cannot write its work file:\r\n") + workPath()
-                         + QStringLiteral("\r\nFile too large\r\nYour work is not kept safe "
-                                          "against a crash until the work file can be written "
-                                          "again.\r\nPlease make room on that disk: Pelkar "
+                         + QStringLiteral("\r\n") + TestFiles::systemErrorText(EFBIG)
+                         + QStringLiteral("\r\nYour work is not kept safe against a crash until "
+                                          "the work file can be written again.\r\nPelkar "
                                           "writes the whole work file again as soon as it can."));
             QCOMPARE(script->records().at(0).style, int(Mb::Exclamation));
             QCOMPARE(script->records().at(0).title, QStringLiteral("Pelkar"));
@@ -638,6 +641,67 @@ private slots:
                                  "5|#COMMENT, torn corner|||",
                                  "6|KAY|Ann, Jane|Ashton (E,W),8c|124",
                              }));
+    }
+
+    // Room is asked for only when the disk is full: another refusal says
+    // its own reason and nothing about room.
+    void writeFailureAdvisesRoomOnlyOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("disk-full") << true;
+        QTest::newRow("file-size-limit") << false;
+    }
+
+    void writeFailureAdvisesRoomOnlyOnAFullDisk()
+    {
+        QFETCH(bool, full);
+        loadBatch();
+        // A full disk: the work file on a small memory file system, filled
+        // up. Mounting one needs the administrator; elsewhere the row skips.
+        const QString disk = homePath("disk");
+        struct Unmount
+        {
+            QString folder;
+            ~Unmount()
+            {
+                if (!folder.isEmpty())
+                    QProcess::execute(QStringLiteral("umount"), {folder});
+            }
+        } unmount;
+        if (full) {
+            QVERIFY(QDir().mkpath(disk));
+            if (QProcess::execute(QStringLiteral("mount"),
+                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                   QStringLiteral("size=16k"), QStringLiteral("tmpfs"), disk})
+                != 0)
+                QSKIP("A file system cannot be mounted here");
+            unmount.folder = disk;
+            QFile filler(QDir(disk).filePath("filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+            filler.close();
+            QVERIFY(QFile::link(QDir(disk).filePath("PelkarWork"), workPath()));
+        }
+        workFile->StartNewWorkfile();
+        script->answer("Ok");
+        std::optional<TestFiles::FileSizeLimit> limit;
+        if (!full)
+            limit.emplace(4 * kRecord); // four of the six header records
+        QVERIFY(!workFile->SaveHeaderToWork());
+        limit.reset();
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records().at(0).prompt,
+                 QStringLiteral("Pelkar cannot write its work file:\r\n") + workPath()
+                     + QStringLiteral("\r\n") + TestFiles::systemErrorText(full ? ENOSPC : EFBIG)
+                     + QStringLiteral("\r\nYour work is not kept safe against a crash until the "
+                                      "work file can be written again.\r\n")
+                     + (full ? QStringLiteral("Please make room on that disk: Pelkar writes the "
+                                              "whole work file again as soon as it can.")
+                             : QStringLiteral("Pelkar writes the whole work file again as soon "
+                                              "as it can.")));
+        workFile->CloseWork();
     }
 
     // ---- What may never reach a record ------------------------------------------
