@@ -532,6 +532,16 @@ private slots:
         QTest::newRow("upload, key closed on a later line")
                 << false << okReply(laterLine) << uploaded + "\r\n" + keyBroken << QByteArray()
                 << "Got OK Reply";
+        const QByteArray newInstalled = "ALPHA|1837|1|9999|4|2a|2b|2c|2d|2e\r\n"
+                                        "BETA|1837|1|9999|4|3a|3b|3c|3d|3e\r\n";
+        QTest::newRow("download, key with a blank after")
+                << true << okReply(update("44 ", kNewDistricts))
+                << "I've download a new version of the District File" << newInstalled
+                << "FrmUpdate got District File";
+        QTest::newRow("upload, key in quotes")
+                << false << okReply(update("\"44\"", kNewDistricts))
+                << uploaded + "\r\nI downloaded a new District File" << newInstalled
+                << "FrmUpdate got District File";
         QTest::newRow("upload, unrecognised reply")
                 << false << LoopbackServer::tagged("<FILEUPLOAD RESULT=OK>\n</fileupload>\n")
                 << "File Upload Failed.\r\nThere was no recognised response from Quorvel.   : %B"
