@@ -24,6 +24,8 @@ bool Script::loadAnswers(const QString &path)
 
 std::optional<QString> Script::take(MessageRecord record)
 {
+    if (onAsked)
+        onAsked(record);
     std::optional<QString> result;
     if (!mPending.isEmpty()) {
         result = mPending.takeFirst();
@@ -38,6 +40,8 @@ std::optional<QString> Script::take(MessageRecord record)
 
 void Script::note(MessageRecord record)
 {
+    if (onAsked)
+        onAsked(record);
     mRecords.append(record);
     log(record);
 }

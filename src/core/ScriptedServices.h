@@ -45,6 +45,9 @@ public:
 
     // Called for a message that arrives with no answer queued.
     std::function<void(const MessageRecord &)> onUnexpected;
+    // Called with each message as it is asked, before it is answered, so
+    // that a test can look at what the user would see meanwhile.
+    std::function<void(const MessageRecord &)> onAsked;
 
     // Appends each record as one JSON line, flushed at once, so that a run
     // killed part-way still leaves what it asked.

@@ -323,6 +323,7 @@ bool frmScanView::OpenNewPic(const QString &path)
     mnuShowRuler->setText(QStringLiteral("Show Ruler"));
     mRulerShown = 0;
     mRulerCalibrated = false;
+    mUprightRulerValue = -1;
     if (gProject)
         gProject->setGreyScale(false);
     // A large scan takes a while to read and turn.
@@ -374,6 +375,21 @@ void frmScanView::doRotate(float degrees)
     if (!mImage.hasImage())
         return;
     WaitCursor wait;
+    // A turned page may be too short to keep the ruler's row, which its bar
+    // then gives up; the row on the upright page is kept, with the moves
+    // made while turned, for the turn back.
+    if (mRulerShown) {
+        const int value = VScroll1->value();
+        const bool carryHeld = mMovedTo == value;
+        if (mRotation == 0.0f) {
+            mUprightRulerValue = value;
+            mMovedWhileTurned = 0;
+            mTurnCarryHeld = carryHeld;
+        } else if (mUprightRulerValue >= 0 && value != mTurnedRulerValue) {
+            mMovedWhileTurned += value - mTurnedRulerValue;
+            mTurnCarryHeld = carryHeld;
+        }
+    }
     // Start again from the page as stored, so turns never add up errors.
     // A page shown in other colours is reloaded too: the colours are applied
     // afresh below, from the white and black of the file.
@@ -390,6 +406,19 @@ void frmScanView::doRotate(float degrees)
     mBackCol = 0xFFFFFF;
     mTextCol = 0;
     ApplyColours();
+    if (mRulerShown && mUprightRulerValue >= 0) {
+        if (mRotation == 0.0f) {
+            const int row = mUprightRulerValue + mMovedWhileTurned;
+            VScroll1->setValue(std::clamp(row, VScroll1->minimum(), VScroll1->maximum()));
+            // Back where the last entry move left it: its carried part of a
+            // pixel still holds.
+            if (mTurnCarryHeld && VScroll1->value() == row)
+                mMovedTo = row;
+            mUprightRulerValue = -1;
+        } else {
+            mTurnedRulerValue = VScroll1->value();
+        }
+    }
 }
 
 namespace {
@@ -699,13 +728,18 @@ void frmScanView::imageChanged()
     const int dx = mDrawnX - mImage.ScrollX();
     const int dy = mDrawnY - mImage.ScrollY();
     const qint64 key = mImage.displayImage().cacheKey();
+    // Smoothing and anti-alias change how the same page is drawn.
     const bool onlyScrolled = key == mDrawnKey && mImage.ZoomFactor() == mDrawnZoom
+                              && mImage.Smoothing() == mDrawnSmoothing
+                              && mImage.AntiAlias() == mDrawnAntiAlias
                               && std::abs(dx) < mCanvas->width()
                               && std::abs(dy) < mCanvas->height();
     mDrawnX = mImage.ScrollX();
     mDrawnY = mImage.ScrollY();
     mDrawnZoom = mImage.ZoomFactor();
     mDrawnKey = key;
+    mDrawnSmoothing = mImage.Smoothing();
+    mDrawnAntiAlias = mImage.AntiAlias();
     mYPos = mImage.ScrollY();
     DiagBoxRefresh();
     if (!onlyScrolled) {
@@ -730,6 +764,13 @@ void frmScanView::imageChanged()
             mCanvas->update(over->geometry());
             mCanvas->update(over->geometry().translated(dx, dy));
         }
+    }
+    // The magnifier stays under the pointer and shows the page moved under
+    // it: drawn afresh where it is and where its moved pixels landed.
+    if (mMagnifying) {
+        const QRect loupe = magnifierRect().adjusted(-1, -1, 1, 1);
+        mCanvas->update(loupe);
+        mCanvas->update(loupe.translated(dx, dy));
     }
 }
 
@@ -899,6 +940,7 @@ void frmScanView::SeeThru(bool on)
 
 void frmScanView::mnuShowRuler_Click()
 {
+    mUprightRulerValue = -1;
     if (mRulerShown) {
         VScroll1->hide();
         mVBar->show();
@@ -1036,6 +1078,7 @@ void frmScanView::DoneRulerSetup(double, double scrollX, double home, double jum
 {
     unloadSetupRuler();
     mYPos = mImage.ScrollY();
+    mUprightRulerValue = -1;
     if (gProject) {
         gProject->setRuleScrollX1(int(VbRound(scrollX)));
         gProject->setRuleVScY1(int(VbRound(home)));
@@ -1069,6 +1112,7 @@ void frmScanView::CancelRuler()
     mnuShowRuler->setText(QStringLiteral("Show Ruler"));
     mRulerShown = 0;
     mRulerCalibrated = false;
+    mUprightRulerValue = -1;
     mCanvas->update();
 }
 

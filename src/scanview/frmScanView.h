@@ -208,6 +208,8 @@ private:
     int mDrawnY = 0;
     float mDrawnZoom = 1.0f;
     qint64 mDrawnKey = 0;
+    bool mDrawnSmoothing = false;
+    bool mDrawnAntiAlias = false;
 
     // Ruler.
     int mRulerShown = 0;
@@ -230,5 +232,13 @@ private:
     int mMovedTo = -1;
     // The image's vertical position as last recorded.
     int mYPos = 0;
+    // While the page is turned: the ruler bar's value on the upright page
+    // (-1 when none is kept), the bar's value after the last turn, the
+    // moves made while turned, and whether the last of them (or the upright
+    // place) was an entry move, whose carried part then still holds.
+    int mUprightRulerValue = -1;
+    int mTurnedRulerValue = 0;
+    int mMovedWhileTurned = 0;
+    bool mTurnCarryHeld = false;
     QPointer<frmSetupRuler> mSetupRuler;
 };

@@ -106,21 +106,25 @@ bool UploadConversation::CheckSubmitterAndPassword()
             return QString();
         return InputBox(prompt, QString(), QString()).value_or(QString());
     };
-    if (gProject->Submitter().isEmpty()) {
-        const QString id = ask(QStringLiteral("You have not specified a Quorvel Submitter ID."),
-                               QStringLiteral("Enter SubmitterID"));
+    // Blanks typed at the prompt are an answer: the request then refuses
+    // them as a missing ID or password, which says more than "No ID".
+    QString id = gProject->Submitter();
+    if (id.isEmpty()) {
+        id = ask(QStringLiteral("You have not specified a Quorvel Submitter ID."),
+                 QStringLiteral("Enter SubmitterID"));
         if (!id.isEmpty())
             gProject->setSubmitter(id);
     }
-    if (gProject->Submitter().isEmpty())
+    if (id.isEmpty())
         return false;
-    if (gProject->Password().isEmpty()) {
-        const QString password = ask(QStringLiteral("You have not specified a Quorvel Password."),
-                                     QStringLiteral("Enter Password"));
+    QString password = gProject->Password();
+    if (password.isEmpty()) {
+        password = ask(QStringLiteral("You have not specified a Quorvel Password."),
+                       QStringLiteral("Enter Password"));
         if (!password.isEmpty())
             gProject->setPassword(password);
     }
-    return !gProject->Password().isEmpty();
+    return !password.isEmpty();
 }
 
 void UploadConversation::LoadServerSettings()
@@ -350,12 +354,14 @@ void UploadConversation::CheckForCompleteData()
     }
 
     const UploadReply::Update update = UploadReply::ParseUpdate(sReply, lReplyStart);
-    if (update.keyMalformed) {
-        FailUnrecognised();
-        return;
-    }
     bUpdateUnresolved = false;
-    if (update.keyUnterminated) {
+    if (update.keyMalformed) {
+        // A version that cannot be recorded refuses the file; the server's
+        // result still stands, so an accepted upload is never sent again.
+        LogIfEnabled(QStringLiteral("Error: the update's key= is not a number - update refused"));
+        sDistrictText.clear();
+        sUpdateRefusal = QStringLiteral("its version is not a number");
+    } else if (update.keyUnterminated) {
         // A version spread over lines cannot be recorded, so the file is not
         // installed; the reply's own result still stands.
         LogIfEnabled(QStringLiteral("Error: the update's key= does not end on its line - update refused"));

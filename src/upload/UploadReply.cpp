@@ -20,6 +20,19 @@ bool AllDigits(QStringView text)
     return true;
 }
 
+// The version as servers write the key: blanks around it, perhaps in
+// quotes; nullopt when what is left is not a run of digits.
+std::optional<QString> KeyVersion(const QString &raw)
+{
+    QString key = VbTrim(raw);
+    if (key.size() >= 2 && (key.front() == u'"' || key.front() == u'\'')
+        && key.back() == key.front())
+        key = VbTrim(key.mid(1, key.size() - 2));
+    if (!AllDigits(key))
+        return std::nullopt;
+    return key;
+}
+
 bool IsHostName(QStringView text)
 {
     if (text.isEmpty())
@@ -154,13 +167,13 @@ Update ParseUpdate(const QString &reply, qsizetype replyStart)
         update.keyUnterminated = true;
         return update;
     }
-    const QString version = reply.mid(key + 5, close - key - 5);
-    if (!AllDigits(version)) {
+    const std::optional<QString> version = KeyVersion(reply.mid(key + 5, close - key - 5));
+    if (!version) {
         update.keyMalformed = true;
         return update;
     }
     update.keyFound = true;
-    update.version = version;
+    update.version = *version;
     update.lines = GetMessages(reply, u"update").lines;
     return update;
 }
@@ -182,8 +195,8 @@ std::optional<QString> UpdateKey(const QString &reply, QString *why)
     const qsizetype lineEnd = reply.indexOf(u'\n', key);
     if (close < 0 || (lineEnd >= 0 && lineEnd < close))
         return missing("No end of key found");
-    const QString version = reply.mid(key + 5, close - key - 5);
-    if (!AllDigits(version))
+    const std::optional<QString> version = KeyVersion(reply.mid(key + 5, close - key - 5));
+    if (!version)
         return missing("Key is not a number");
     return version;
 }

@@ -61,15 +61,16 @@ struct Update
     bool endSeen = false;      // "</update" found after it
     bool keyFound = false;     // the opening names the district file and carries " key="
     bool keyUnterminated = false; // " key=" without a ">" on its line: a broken reply
-    bool keyMalformed = false; // a key that is not a run of digits: a broken reply
-    QString version;
+    bool keyMalformed = false; // a key that is no run of digits: the update is refused
+    QString version;           // the key without blanks around it or its quotes
     QStringList lines;         // the new district file's lines
 };
 Update ParseUpdate(const QString &reply, qsizetype replyStart);
 
 // The version named by the first "<update " ... " key=" ... ">" in the whole
-// reply, without requiring the district file's name; nullopt when any part
-// is missing or the key is not a run of digits. why (when given) gets the log text of what was missing.
+// reply, without requiring the district file's name, taken as the update
+// block's key is; nullopt when any part is missing or the key is no run of
+// digits. why (when given) gets the log text of what was missing.
 std::optional<QString> UpdateKey(const QString &reply, QString *why = nullptr);
 
 } // namespace UploadReply

@@ -2,7 +2,6 @@
 
 #include "mainwindow/FormBackground.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,20 +33,14 @@ frmUpload::frmUpload(QWidget *parent)
     connect(UpCancel, &QPushButton::clicked, this, &frmUpload::UpCancel_Click);
     connect(mConversation, &UploadConversation::StatusChanged, lbStatus, &QLabel::setText);
     connect(mConversation, &UploadConversation::ProgressChanged, this, &frmUpload::StepSendProgress);
-    connect(mConversation, &UploadConversation::UploadComplete, this, [this](bool r, const QString &reason, const QString &as, const QString &info) {
-        QApplication::restoreOverrideCursor();
-        emit UploadComplete(r, reason, as, info);
-    });
+    connect(mConversation, &UploadConversation::UploadComplete, this, &frmUpload::UploadComplete);
     connect(mConversation, &UploadConversation::Finished, this, &frmUpload::Finished);
-    // The hourglass while the request runs, as the window is on view.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass over this window only: the questions the request asks
+    // on its way open windows of their own, under the ordinary pointer.
+    setCursor(Qt::WaitCursor);
 }
 
-frmUpload::~frmUpload()
-{
-    if (!mConversation->isDone())
-        QApplication::restoreOverrideCursor();
-}
+frmUpload::~frmUpload() = default;
 
 void frmUpload::reject()
 {

@@ -211,6 +211,53 @@ private slots:
         QCOMPARE(mServer->requests().size(), 2);
     }
 
+    // The hourglass is the upload window's own: every question on the way
+    // (the missing ID and password, the file already on the server, the new
+    // district file, the outcome) is answered under the ordinary pointer.
+    void noQuestionUnderTheHourglass()
+    {
+        gProject->setSubmitter(QString());
+        gProject->setPassword(QString());
+        window->fgInput().setTextMatrix(window->fgInput().Rows() - 1, 1, "+PAGE,14");
+        mServer->enqueue(LoopbackServer::reply(LoopbackServer::tagged(
+                "<FILEUPLOAD RESULT=FAILED\nREASON=FILEEXISTS>\n</fileupload>\n")));
+        mServer->enqueue(LoopbackServer::reply(okReply(update("44", kNewDistricts))));
+        QStringList underHourglass;
+        QList<int> uploadWindowCursor;
+        script->onAsked = [&](const MessageRecord &r) {
+            const QCursor *c = QGuiApplication::overrideCursor();
+            if (c && c->shape() == Qt::WaitCursor)
+                underHourglass << r.prompt;
+            if (frmUpload *form = window->myFrmUpload())
+                uploadWindowCursor << int(form->cursor().shape());
+        };
+        // The saved batch has messages, so the upload is offered anyway first.
+        script->answer({"Upload File", "Yes", "Yes", "sub9", "Yes", "pw9", "Yes", "Ok", "Ok"});
+        trigger("mnuTransmit");
+        waitForEnd();
+        QVERIFY(script->pending().isEmpty());
+        QStringList asked;
+        for (const MessageRecord &r : script->records())
+            if (r.kind != QLatin1String("results"))
+                asked << r.prompt;
+        QCOMPARE(asked.size(), 9);
+        QCOMPARE(asked[2].section(kCrLf, 0, 0), QString("You have not specified a Quorvel Submitter ID."));
+        QCOMPARE(asked[3], QString("Enter SubmitterID"));
+        QCOMPARE(asked[4].section(kCrLf, 0, 0), QString("You have not specified a Quorvel Password."));
+        QCOMPARE(asked[5], QString("Enter Password"));
+        QVERIFY(asked[6].startsWith("There is already a file on Quorvel"));
+        QVERIFY(asked[7].startsWith("I have downloaded a new version of the District File."));
+        QCOMPARE(asked[8], QString("File 1905B1A0012 uploaded successfully\r\nI downloaded a new District File"));
+        QCOMPARE(underHourglass, QStringList());
+        // While the request ran, its window showed the hourglass.
+        QVERIFY(uploadWindowCursor.size() >= 6);
+        for (const int shape : std::as_const(uploadWindowCursor))
+            QCOMPARE(shape, int(Qt::WaitCursor));
+        QCOMPARE(mServer->requests().size(), 2);
+        QVERIFY(mServer->requests()[1].contains("name=\"file_update\""));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("setup");
@@ -485,6 +532,16 @@ private slots:
         QTest::newRow("upload, key closed on a later line")
                 << false << okReply(laterLine) << uploaded + "\r\n" + keyBroken << QByteArray()
                 << "Got OK Reply";
+        const QByteArray newInstalled = "ALPHA|1837|1|9999|4|2a|2b|2c|2d|2e\r\n"
+                                        "BETA|1837|1|9999|4|3a|3b|3c|3d|3e\r\n";
+        QTest::newRow("download, key with a blank after")
+                << true << okReply(update("44 ", kNewDistricts))
+                << "I've download a new version of the District File" << newInstalled
+                << "FrmUpdate got District File";
+        QTest::newRow("upload, key in quotes")
+                << false << okReply(update("\"44\"", kNewDistricts))
+                << uploaded + "\r\nI downloaded a new District File" << newInstalled
+                << "FrmUpdate got District File";
         QTest::newRow("upload, unrecognised reply")
                 << false << LoopbackServer::tagged("<FILEUPLOAD RESULT=OK>\n</fileupload>\n")
                 << "File Upload Failed.\r\nThere was no recognised response from Quorvel.   : %B"

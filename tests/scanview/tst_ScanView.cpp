@@ -9,9 +9,12 @@
 #include "core/Project.h"
 #include "core/VbHelpers.h"
 #include "scanview/ScanViewerAdapter.h"
+#include "scanview/frmScanTools.h"
 #include "scanview/frmScanView.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -423,6 +426,64 @@ private slots:
         view.ScrollDown();
         adapter.MoveRulerToLine(1);
         QCOMPARE(view.rulerBarValue(), home + 55 + 53);
+    }
+
+    // A page turned with the image tools and turned back: the ruler stands
+    // on the entry it followed before, though the turned page was too short
+    // to keep it there, and goes on from it; entries moved meanwhile count.
+    void rulerKeepsItsRowAfterATurnThereAndBack_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QStringList>("turns");
+        QTest::addColumn<int>("movedWhileTurned");
+        QTest::newRow("90 right, then left") << "90" << QStringList{"RotateRight", "RotateLeft"} << 0;
+        QTest::newRow("90 left twice, then right twice")
+                << "90" << QStringList{"RotateLeft", "RotateLeft", "RotateRight", "RotateRight"} << 0;
+        QTest::newRow("90 right, an entry on, then left")
+                << "90" << QStringList{"RotateRight", "RotateLeft"} << 1;
+        QTest::newRow("1 left, then right") << "1" << QStringList{"RotateLeft", "RotateRight"} << 0;
+    }
+    void rulerKeepsItsRowAfterATurnThereAndBack()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QStringList, turns);
+        QFETCH(int, movedWhileTurned);
+        const QString path = makePage(QStringLiteral("tall.png"), {300, 4000});
+        frmScanView view;
+        view.show();
+        QVERIFY(view.GetPicture(path));
+        QTRY_VERIFY(view.imageArea()->height() > 100);
+        action(view, "mnuShowRuler")->trigger();
+        const int home = view.rulerBarValue();
+        view.DoneRulerSetup(0, 0, home, 52.7);
+        ScanViewerAdapter adapter(view);
+        // Rows 6 to 40, as the grid moves it.
+        for (int row = 6; row < 40; ++row)
+            adapter.MoveRulerToLine(1);
+        const int atRow40 = view.rulerBarValue();
+        QVERIFY(std::abs(atRow40 - (home + 34 * 52.7)) <= 0.5);
+
+        action(view, "mnuShowHide")->trigger();
+        frmScanTools *tools = view.imageTools();
+        QVERIFY(tools);
+        auto *combo = tools->findChild<QComboBox *>(QStringLiteral("cmbRotate"));
+        QVERIFY(combo);
+        combo->setCurrentIndex(combo->findText(amount));
+        emit combo->activated(combo->currentIndex());
+        for (int i = 0; i < turns.size(); ++i) {
+            tools->findChild<QAbstractButton *>(turns[i])->click();
+            if (i == 0 && movedWhileTurned != 0)
+                adapter.MoveRulerToLine(movedWhileTurned);
+        }
+        QCOMPARE(gProject->Rotation(), 0.0f);
+        const double entry = 34 + movedWhileTurned;
+        QVERIFY2(std::abs(view.rulerBarValue() - (home + entry * 52.7)) <= 0.5,
+                 qPrintable(QString::number(view.rulerBarValue())));
+        QCOMPARE(view.rulerBarValue(), view.ImageX1().ScrollY() + view.rulerRect().top());
+        // The next row is one entry further on.
+        adapter.MoveRulerToLine(1);
+        QVERIFY2(std::abs(view.rulerBarValue() - (home + (entry + 1) * 52.7)) <= 0.5,
+                 qPrintable(QString::number(view.rulerBarValue())));
     }
 
     // The fine step: two pixels, with or without the ruler; with it, going

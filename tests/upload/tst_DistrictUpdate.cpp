@@ -187,6 +187,76 @@ private slots:
         }
     }
 
+    // The key as servers write it: blanks around it or quotes are not part
+    // of the version. A key that is still no number refuses the update
+    // only: the server accepted the upload, and says so.
+    void updateKeyAsWritten_data()
+    {
+        QTest::addColumn<bool>("download"); // a district request, not an upload
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<bool>("fetched");   // no lines in the reply: the file comes by GET
+        QTest::addColumn<QString>("version"); // empty: the update is refused
+        QTest::newRow("blank after") << false << QByteArray("48 ") << false << "48";
+        QTest::newRow("blank before") << false << QByteArray(" 48") << false << "48";
+        QTest::newRow("in quotes") << false << QByteArray("\"43\"") << false << "43";
+        QTest::newRow("in quotes, blanks around") << false << QByteArray("  \"43\" ") << false << "43";
+        QTest::newRow("blank after, fetched") << false << QByteArray("48 ") << true << "48";
+        QTest::newRow("in quotes, fetched") << false << QByteArray("\"43\"") << true << "43";
+        QTest::newRow("download, blank after") << true << QByteArray("48 ") << false << "48";
+        QTest::newRow("download, in quotes") << true << QByteArray("\"43\"") << false << "43";
+        QTest::newRow("letters") << false << QByteArray("4x") << false << "";
+        QTest::newRow("blank inside") << false << QByteArray("4 8") << false << "";
+        QTest::newRow("empty quotes") << false << QByteArray("\"\"") << false << "";
+        QTest::newRow("quote on one side") << false << QByteArray("\"43") << false << "";
+        QTest::newRow("carriage return inside")
+                << false << QByteArray("45\rSuppFile1=/some/path") << false << "";
+        QTest::newRow("download, letters") << true << QByteArray("4x") << false << "";
+    }
+    void updateKeyAsWritten()
+    {
+        QFETCH(bool, download);
+        QFETCH(QByteArray, key);
+        QFETCH(bool, fetched);
+        QFETCH(QString, version);
+        mServer->enqueue(LoopbackServer::reply(ok(update(key, fetched ? "" : kNewLines))));
+        if (fetched)
+            mServer->enqueue(LoopbackServer::reply(LoopbackServer::http(200, kNewLines)));
+        if (!version.isEmpty())
+            script->answer("Ok");
+        if (download) {
+            conversation().GetDistrictFile(false);
+            QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 10000);
+        } else {
+            upload();
+        }
+        const UploadOutcome &o = mOutcomes.first();
+        const QString refused = "The new District File could not be installed: its version is "
+                                "not a number\r\nYour District File has not been changed";
+        if (version.isEmpty()) {
+            QCOMPARE(o.bResult, !download);
+            QCOMPARE(download ? o.sReason : o.sAsName,
+                     download ? refused : "1911B1A0001 uploaded successfully\r\n" + refused);
+            verifyUntouched();
+            QVERIFY(script->records().isEmpty());
+            QCOMPARE(mServer->requests().size(), 1);
+            QVERIFY(log().contains("Error: the update's key= is not a number - update refused"));
+            return;
+        }
+        QVERIFY(o.bResult);
+        QVERIFY(o.bNewDistrictFile);
+        if (download)
+            QCOMPARE(o.sAsName, QString("Download Ended Ok\r\nI downloaded a new District File"));
+        else if (fetched)
+            QCOMPARE(o.sAsName, QString("1911B1A0001 uploaded successfully\r\nI downloaded a new "
+                                        "district file\r\nI downloaded a new District File"));
+        else
+            QCOMPARE(o.sAsName, QString("1911B1A0001 uploaded successfully\r\nI downloaded a new "
+                                        "District File"));
+        // A fetched body keeps its last line feed as an empty last line.
+        verifyInstalled(version, fetched ? kNewFile + "\r\n" : kNewFile);
+        QCOMPARE(mServer->requests().size(), fetched ? 2 : 1);
+    }
+
     // Whether a text gives the district reader a district: lines the reader
     // skips or tells of do not refuse it.
     void districtFileCheck_data()

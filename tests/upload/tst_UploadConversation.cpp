@@ -121,12 +121,26 @@ private slots:
                 << failed("WRONGDOMAIN",
                           "<uploadlink>\nhost.example\rSuppFile1=/some/path:80\n</uploadlink>\n")
                 << false << unrecognised << "" << "No recognised response";
+        // A key that is no number is not recorded either; the upload the
+        // server accepted still succeeded.
+        const QString keyRefused = "1911B1A0001 uploaded successfully\r\nThe new District File "
+                                   "could not be installed: its version is not a number\r\nYour "
+                                   "District File has not been changed";
+        const QString keyRefusedLog = "Error: the update's key= is not a number - update refused";
         QTest::newRow("update-key-with-a-line-break")
                 << ok("<update file=\"pelkar/Districts.txt\" key=45\rSuppFile1=/some/path>\nA|1837|1|9999|4|1|2|3|4|5\n</update>\n")
-                << false << unrecognised << "" << "No recognised response";
+                << true << keyRefused << "" << keyRefusedLog;
         QTest::newRow("update-key-not-a-number")
                 << ok("<update file=\"pelkar/Districts.txt\" key=4x>\nA|1837|1|9999|4|1|2|3|4|5\n</update>\n")
-                << false << unrecognised << "" << "No recognised response";
+                << true << keyRefused << "" << keyRefusedLog;
+        QTest::newRow("update-key-not-a-number-with-warnings")
+                << LoopbackServer::tagged("<FILEUPLOAD RESULT=WARNINGS\n<warnings>\nPage 3 odd\n</warnings>\n"
+                                          "<update file=\"pelkar/Districts.txt\" key=4x>\nA|1837|1|9999|4|1|2|3|4|5\n</update>\n</fileupload>\n")
+                << true
+                << "1911B1A0001 Uploaded successfully.\r\nHowever, Quorvel issued the following warning(s)...\r\nPage 3 odd\r\n"
+                   "The new District File could not be installed: its version is not a number\r\nYour "
+                   "District File has not been changed"
+                << "" << keyRefusedLog;
     }
     void replies()
     {
@@ -442,6 +456,32 @@ private slots:
                  QString("You have not specified a Quorvel Submitter ID.\r\nYou must enter one to use "
                          "the upload feature.\r\nWould you like to enter one now?"));
         QCOMPARE(mServer->connections(), 0);
+    }
+    // Blanks typed at the prompt are an answer, but no ID or password: the
+    // request refuses them, and nothing is sent.
+    void blanksTypedAtThePrompt_data()
+    {
+        QTest::addColumn<bool>("submitter"); // the ID is asked for, else the password
+        QTest::newRow("submitter ID") << true;
+        QTest::newRow("password") << false;
+    }
+    void blanksTypedAtThePrompt()
+    {
+        QFETCH(bool, submitter);
+        if (submitter)
+            gProject->setSubmitter("");
+        else
+            gProject->setPassword("");
+        script->answer({"Yes", "   "});
+        upload();
+        QCOMPARE(mOutcomes.first().sReason, QString("Missing Quorvel Username or Password."));
+        QCOMPARE(script->records().size(), 2);
+        QCOMPARE(script->records()[1].prompt,
+                 submitter ? QString("Enter SubmitterID") : QString("Enter Password"));
+        QVERIFY(logLines().contains("Blank Username or Password"));
+        QCOMPARE(mServer->connections(), 0);
+        // Nothing of the blanks is kept.
+        QCOMPARE(submitter ? gProject->Submitter() : gProject->Password(), QString());
     }
     void passwordAskedFor()
     {

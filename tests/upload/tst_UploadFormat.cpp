@@ -216,28 +216,39 @@ private slots:
         QCOMPARE(UploadReply::ParseUploadLink(text).hostValid, valid);
     }
 
-    // The key goes into the settings file: a run of digits, or the block is
+    // The key goes into the settings file: a run of digits, once blanks
+    // around it and a pair of quotes are taken off; else the update is
     // broken.
     void updateKeyOfDigitsOnly_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("valid");
-        QTest::newRow("digits") << "45" << true;
-        QTest::newRow("carriage-return-inside") << "45\rSuppFile1=/some/path" << false;
-        QTest::newRow("letters") << "4x" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::addColumn<QString>("version"); // empty: not a version
+        QTest::newRow("digits") << "45" << "45";
+        QTest::newRow("blank after") << "48 " << "48";
+        QTest::newRow("blank before") << " 48" << "48";
+        QTest::newRow("in quotes") << "\"43\"" << "43";
+        QTest::newRow("in quotes, blanks inside and out") << " \" 43 \" " << "43";
+        QTest::newRow("in single quotes") << "'43'" << "43";
+        QTest::newRow("carriage-return-inside") << "45\rSuppFile1=/some/path" << "";
+        QTest::newRow("letters") << "4x" << "";
+        QTest::newRow("blank inside") << "4 8" << "";
+        QTest::newRow("quotes that do not match") << "\"43'" << "";
+        QTest::newRow("empty quotes") << "\"\"" << "";
+        QTest::newRow("blanks only") << "  " << "";
+        QTest::newRow("empty") << "" << "";
     }
     void updateKeyOfDigitsOnly()
     {
         QFETCH(QString, key);
-        QFETCH(bool, valid);
+        QFETCH(QString, version);
+        const bool valid = !version.isEmpty();
         const QString reply = "<FILEUPLOAD RESULT=OK\n<update file=\"pelkar/Districts.txt\" key="
                               + key + ">\na\n</update>\n</fileupload>";
         const auto u = UploadReply::ParseUpdate(reply, 0);
         QCOMPARE(u.keyFound, valid);
         QCOMPARE(u.keyMalformed, !valid);
-        QCOMPARE(u.version, valid ? key : QString());
-        QCOMPARE(UploadReply::UpdateKey(reply).has_value(), valid);
+        QCOMPARE(u.version, version);
+        QCOMPARE(UploadReply::UpdateKey(reply).value_or(QString()), version);
         QString why;
         UploadReply::UpdateKey(reply, &why);
         QCOMPARE(why, valid ? QString() : QString("Key is not a number"));
