@@ -9,6 +9,7 @@
 #include "core/ShowStatusSink.h"
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
+#include "core/WindowFrame.h"
 #include "core/clsEvents.h"
 #include "scanview/ScanViewerHost.h"
 #include "scanview/ZoomCaption.h"
@@ -834,8 +835,12 @@ void frmScanView::storeWindowPlace()
 {
     if (!gProject)
         return;
-    gProject->setScanleft(PixelsToTwipsX(pos().x()));
-    gProject->setScanTop(PixelsToTwipsY(pos().y()));
+    // A place the system does not tell (it reads 0,0) never replaces one
+    // kept.
+    if (Services::screen().placesWindows()) {
+        gProject->setScanleft(PixelsToTwipsX(pos().x()));
+        gProject->setScanTop(PixelsToTwipsY(pos().y()));
+    }
     gProject->setScanWidth(PixelsToTwipsX(width()));
     gProject->setScanHeight(PixelsToTwipsY(height()));
 }
@@ -993,7 +998,9 @@ void frmScanView::placeSetupRuler(QWidget &setup) const
 {
     // Beside the viewer where the screen has room; else over the page,
     // left of the ruler bar and at the top, away from the line in the
-    // middle and from the horizontal bar at the bottom.
+    // middle and from the horizontal bar at the bottom. A popup stands
+    // against the viewer wherever the compositor has put that, so the
+    // screen's room beside it is not known: it stands over the page.
     setup.adjustSize();
     const QRect frame = frameGeometry();
     const QScreen *where = screen();
@@ -1004,9 +1011,10 @@ void frmScanView::placeSetupRuler(QWidget &setup) const
     const QPoint right(frame.right() + 1, std::max(area.top(), frame.top()));
     const QPoint left(frame.left() - size.width(), std::max(area.top(), frame.top()));
     QPoint at;
-    if (fits(right)) {
+    const bool besideKnown = !SideWindowsArePopups();
+    if (besideKnown && fits(right)) {
         at = right;
-    } else if (fits(left)) {
+    } else if (besideKnown && fits(left)) {
         at = left;
     } else {
         const QRect bar(VScroll1->mapToGlobal(QPoint(0, 0)), VScroll1->size());
