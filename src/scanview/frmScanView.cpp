@@ -943,7 +943,9 @@ void frmScanView::mnuShowRuler_Click()
     placeSetupRuler(*mSetupRuler);
     mSetupRuler->show();
     mSetupRuler->raise();
-    mSetupRuler->activateWindow();
+    // A popup never has the keyboard.
+    if (!SideWindowsArePopups())
+        mSetupRuler->activateWindow();
 }
 
 frmSetupRuler *frmScanView::setupRulerWindow() const
@@ -1005,16 +1007,17 @@ void frmScanView::placeSetupRuler(QWidget &setup) const
     const QRect frame = frameGeometry();
     const QScreen *where = screen();
     const QRect area = where ? where->availableGeometry() : frame;
-    const QSize size = setup.frameGeometry().size();
-    const QPoint inner = setup.geometry().topLeft() - setup.frameGeometry().topLeft();
+    // A popup has no frame: it is placed by its inside.
+    const bool popup = SideWindowsArePopups();
+    const QSize size = popup ? setup.size() : setup.frameGeometry().size();
+    const QPoint inner = popup ? QPoint() : setup.geometry().topLeft() - setup.frameGeometry().topLeft();
     const auto fits = [&area, &size](QPoint at) { return area.contains(QRect(at, size)); };
     const QPoint right(frame.right() + 1, std::max(area.top(), frame.top()));
     const QPoint left(frame.left() - size.width(), std::max(area.top(), frame.top()));
     QPoint at;
-    const bool besideKnown = !SideWindowsArePopups();
-    if (besideKnown && fits(right)) {
+    if (!popup && fits(right)) {
         at = right;
-    } else if (besideKnown && fits(left)) {
+    } else if (!popup && fits(left)) {
         at = left;
     } else {
         const QRect bar(VScroll1->mapToGlobal(QPoint(0, 0)), VScroll1->size());
@@ -1022,7 +1025,10 @@ void frmScanView::placeSetupRuler(QWidget &setup) const
         at = QPoint(std::max(area.left(), bar.left() - size.width()),
                     std::max(area.top(), canvasTop.y() - inner.y()));
     }
-    setup.move(at);
+    if (popup)
+        setup.setGeometry(QRect(at, size));
+    else
+        setup.move(at);
 }
 
 void frmScanView::PrepareRulerView()
