@@ -345,6 +345,8 @@ private slots:
         static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
         auto w = openWindow();
         QVERIFY(w);
+        // Where a Wayland session says every window stands.
+        w->move(0, 0);
         w->resize(420, w->height());
         QTRY_COMPARE(w->width(), 420);
         const int frameWidth = w->frameGeometry().width();
