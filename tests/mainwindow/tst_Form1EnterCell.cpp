@@ -485,6 +485,31 @@ private slots:
         }
     }
 
+    // The entry box's frame is its outermost pixels on any screen: at 150%
+    // a frame drawn a logical pixel inside the box's edge left a strip of
+    // the box below and to the right of it, which looked like the cell
+    // showing past the box. (Run at QT_SCALE_FACTOR=1.5 and 2 too.)
+    void boxFrameIsItsOutermostPixels()
+    {
+        startWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        for (const int col : {1, gTranscription->ForenamesCol(), gTranscription->DistrictCol()}) {
+            clickCell(4, col);
+            QWidget *box = shownBoxView();
+            QVERIFY(box);
+            const QImage shot = box->grab().toImage();
+            const QRgb frame = box->palette().color(QPalette::Mid).rgb();
+            const int midX = shot.width() / 2;
+            const int midY = shot.height() / 2;
+            const QString where = QStringLiteral("column %1").arg(col);
+            QVERIFY2(shot.pixel(midX, 0) == frame, qPrintable(where + " top"));
+            QVERIFY2(shot.pixel(midX, shot.height() - 1) == frame, qPrintable(where + " bottom"));
+            QVERIFY2(shot.pixel(0, midY) == frame, qPrintable(where + " left"));
+            QVERIFY2(shot.pixel(shot.width() - 1, midY) == frame, qPrintable(where + " right"));
+        }
+    }
+
     // A click in the side scroll bar's track moves a page of rows, the
     // current cell with it; at the ends it stops at the first entry or the
     // last row.
