@@ -139,9 +139,13 @@ void CreateGlobalObjects(Form1 &mainWindow)
     gProject->setGridColumnSource(&gMainGridColumns);
     // The pick list exists from here on; it shows only when placed.
     auto *pickList = new frmPickList(&mainWindow);
-    pickList->show();
-    pickList->raise();
-    pickList->hide();
+    pickList->setPlaceByBox([&mainWindow] { mainWindow.Position_DropDown(); });
+    // A popup shown before its parent would come up as a window of its own.
+    if (!SideWindowsArePopups()) {
+        pickList->show();
+        pickList->raise();
+        pickList->hide();
+    }
     mainWindow.ApplyGridFont();
     mainWindow.HideForm1();
     ProgramObjects::createForeNames();
@@ -317,8 +321,10 @@ void CloseDown(int errNo, const QString &title, const QString &text)
         if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized()) {
             const QRect g = WindowFrameRect(*mainWindow);
             gProject->setForm1Height(PixelsToTwipsY(g.height()));
-            gProject->setForm1left(PixelsToTwipsX(g.left()));
-            gProject->setForm1Top(PixelsToTwipsY(g.top()));
+            if (Services::screen().placesWindows()) {
+                gProject->setForm1left(PixelsToTwipsX(g.left()));
+                gProject->setForm1Top(PixelsToTwipsY(g.top()));
+            }
             gProject->setForm1Width(PixelsToTwipsX(g.width()));
             gProject->RememberCols();
         }

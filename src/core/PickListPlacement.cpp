@@ -3,6 +3,7 @@
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/ProjectHooks.h"
+#include "core/Services.h"
 #include "core/clsEvents.h"
 
 namespace {
@@ -72,8 +73,12 @@ void Project::SavePickPosition()
     // The setters of left, top and width ignore assignments in drop-down
     // mode, so a docked list keeps the free window's place and width.
     if (!DropDownPick()) {
-        setPickleft(g.left());
-        setPicktop(g.top());
+        // A place the system does not tell (it reads 0,0) never replaces
+        // one kept.
+        if (Services::screen().placesWindows()) {
+            setPickleft(g.left());
+            setPicktop(g.top());
+        }
         setPickWidth(g.width());
     }
     setPickHeight(g.height());

@@ -874,8 +874,12 @@ bool Project::SetRegistryValues(bool)
     if (mainWindow && mPasteWindow) {
         mPasteList = mPasteWindow->GetList();
         const QRect place = mPasteWindow->geometryTwips();
-        mPasteX = place.x();
-        mPasteY = place.y();
+        // A place the system does not tell (it reads 0,0) never replaces
+        // one kept.
+        if (Services::screen().placesWindows()) {
+            mPasteX = place.x();
+            mPasteY = place.y();
+        }
         mPasteW = place.width();
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
+#include "core/MessageIcons.h"
 #include "core/MessageLayout.h"
 #include "core/frmCustomMessageBox.h"
 #include "core/frmMessage.h"
@@ -152,6 +153,20 @@ int QtMessageService::messageBox(const QString &prompt, int style, const QString
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageDisplayText(prompt));
     box.setIcon(iconOf(style));
+    // The style's icons are small bitmaps, blocky on a scaled screen.
+    if (const QMessageBox::Icon icon = box.icon(); icon != QMessageBox::NoIcon) {
+        const QStyle::StandardPixmap kind
+            = icon == QMessageBox::Critical   ? QStyle::SP_MessageBoxCritical
+              : icon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+              : icon == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+                                              : QStyle::SP_MessageBoxInformation;
+        // Through the box's own icon label: setIconPixmap would forget which
+        // icon the box shows.
+        if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"))) {
+            const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+            label->setPixmap(MessageIconPixmap(kind, size, box.devicePixelRatioF()));
+        }
+    }
 
     const std::vector<BoxButton> buttons = buttonsOf(style);
     std::vector<std::pair<QAbstractButton *, int>> answers;
@@ -426,6 +441,11 @@ QRect QtScreenMetrics::screenRect()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+bool QtScreenMetrics::placesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void installQtServices(KeySender sendKey)

@@ -110,6 +110,7 @@ public:
     int horizontalScrollBarHeight() override;
     int verticalScrollBarWidth() override;
     QRect screenRect() override;
+    bool placesWindows() override;
 };
 
 // Installs all the Qt services, replacing whatever was installed; keys go

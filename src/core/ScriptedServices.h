@@ -158,8 +158,11 @@ public:
     int horizontalScrollBarHeight() override { return 17; }
     int verticalScrollBarWidth() override { return 17; }
     QRect screenRect() override { return rect; }
+    bool placesWindows() override { return windowPlaces; }
     // What a test gives as the screen.
     QRect rect{0, 0, 1920, 1080};
+    // False plays a session whose compositor places every top-level window.
+    bool windowPlaces = true;
 };
 
 // Installs scripted versions of all the services over one script and

@@ -170,6 +170,11 @@ public:
     virtual int verticalScrollBarWidth() = 0;
     // The available screen area in pixels.
     virtual QRect screenRect() = 0;
+    // Whether the windowing system puts a top-level window where the program
+    // asks and tells where it stands. A Wayland compositor does neither: a
+    // window's place then reads 0,0, and only windows attached to a parent
+    // window (popups) can be placed.
+    virtual bool placesWindows() { return true; }
 };
 
 // The current service of each kind. Asking for one that was never installed

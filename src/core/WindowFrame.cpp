@@ -1,5 +1,7 @@
 #include "core/WindowFrame.h"
 
+#include "core/Services.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -209,4 +211,35 @@ QRect WindowFrameRect(const QWidget &window)
     if (placesFrame(window) || !window.isVisible())
         return window.frameGeometry();
     return window.geometry().marginsAdded(frameMargins(window));
+}
+
+bool SideWindowsArePopups()
+{
+    return !Services::screen().placesWindows();
+}
+
+void MakeSideWindow(QWidget &window, Qt::WindowFlags placedFlags)
+{
+    const Qt::WindowFlags flags = SideWindowsArePopups()
+                                      ? Qt::ToolTip | Qt::WindowDoesNotAcceptFocus
+                                      : placedFlags;
+    if (window.windowFlags() != flags) {
+        const bool shown = window.isVisible();
+        window.setWindowFlags(flags);
+        if (shown)
+            window.show();
+    }
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+void PlaceSideWindow(QWidget &window, const QRect &geometry)
+{
+    if (window.geometry() == geometry)
+        return;
+    const bool again = SideWindowsArePopups() && window.isVisible();
+    if (again)
+        window.hide();
+    window.setGeometry(geometry);
+    if (again)
+        window.show();
 }

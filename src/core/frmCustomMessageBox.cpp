@@ -1,6 +1,7 @@
 #include "core/frmCustomMessageBox.h"
 
 #include "core/FormRegistry.h"
+#include "core/MessageIcons.h"
 #include "core/MessageLayout.h"
 #include "core/MessageWindows.h"
 #include "core/Services.h"
@@ -91,8 +92,7 @@ frmCustomMessageBox::frmCustomMessageBox(const QString &prompt, int icon, const 
     RegisterForm(this, QStringLiteral("frmCustomMessageBox"));
     setWindowTitle(title.isEmpty() ? kProductName : title);
     if (hasStandardIcon(icon)) {
-        mIconPixmap = style()->standardIcon(standardPixmap(icon), nullptr, this)
-                          .pixmap(QSize(kIconSize, kIconSize), devicePixelRatio());
+        mIconPixmap = MessageIconPixmap(standardPixmap(icon), kIconSize, devicePixelRatioF());
     }
 
     mLblCaption = new QLabel(this);

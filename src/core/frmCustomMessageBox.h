@@ -30,6 +30,8 @@ public:
 
     // The caption of the button pressed; empty until one is.
     QString resultText() const { return mResult; }
+    // The icon as drawn, in the screen's own pixels; null without one.
+    const QPixmap &iconPixmap() const { return mIconPixmap; }
     int icon() const { return mIcon; }
 
     QLabel *lblCaption() const { return mLblCaption; }

@@ -257,8 +257,17 @@ void RichTextView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), mBox ? ColorFromVb(mBox->BackColor()) : palette().color(QPalette::Base));
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The frame is the box's outermost device pixels: a line a logical
+    // pixel wide drawn a logical pixel inside the edge would leave a strip
+    // of the box beyond it on a screen at 150%, looking like the cell.
+    const QColor frame = palette().color(QPalette::Mid);
+    const qreal px = 1.0 / devicePixelRatioF();
+    const qreal w = width();
+    const qreal h = height();
+    painter.fillRect(QRectF(0, 0, w, px), frame);
+    painter.fillRect(QRectF(0, h - px, w, px), frame);
+    painter.fillRect(QRectF(0, 0, px, h), frame);
+    painter.fillRect(QRectF(w - px, 0, px, h), frame);
     if (!mBox)
         return;
 

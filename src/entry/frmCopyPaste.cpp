@@ -26,6 +26,8 @@ const QString kLineBreak = QStringLiteral("\r\n");
 frmCopyPaste::frmCopyPaste(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmCopyPaste"));
+    // Shown with the main window again and again: never with the keyboard.
+    MakeSideWindow(*this, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
     setWindowTitle(QStringLiteral("Copy/Paste"));
     setProperty("HelpContextID", kHelpContext);
 
@@ -52,8 +54,10 @@ frmCopyPaste::frmCopyPaste(QWidget *parent) : QWidget(parent, Qt::Tool)
         // The stored place and width are the frame's; the height is fixed.
         const QPoint stored(TwipsToPixelsX(gProject->PasteX()), TwipsToPixelsY(gProject->PasteY()));
         const int pasteWidth = TwipsToPixelsX(gProject->PasteW());
-        // A place stored on a screen no longer there would hide the window.
-        if (Services::screen().screenRect().intersects(QRect(stored, QSize(pasteWidth, height())))) {
+        // A place stored on a screen no longer there would hide the window;
+        // a popup stands by its parent, not at a place of the screen.
+        if (!SideWindowsArePopups()
+            && Services::screen().screenRect().intersects(QRect(stored, QSize(pasteWidth, height())))) {
             PlaceWindowFrame(*this, stored, QSize(pasteWidth, 0));
             mPlaced = true;
         } else {
@@ -64,7 +68,13 @@ frmCopyPaste::frmCopyPaste(QWidget *parent) : QWidget(parent, Qt::Tool)
 
 void frmCopyPaste::showEvent(QShowEvent *event)
 {
-    if (!mPlaced && parentWidget()) {
+    if (SideWindowsArePopups() && parentWidget()) {
+        // A popup stands against its parent, wherever the compositor has put
+        // that: beside its right edge, at its top. Placed before it appears,
+        // it appears there.
+        const QWidget *parent = parentWidget()->window();
+        setGeometry(QRect(parent->mapToGlobal(QPoint(parent->width(), 0)), size()));
+    } else if (!mPlaced && parentWidget()) {
         mPlaced = true;
         const QRect parent = parentWidget()->window()->frameGeometry();
         const QRect screen = Services::screen().screenRect();

@@ -1218,7 +1218,9 @@ void frmHeader::Reopen()
 
 void frmHeader::storePosition()
 {
-    if (!gProject)
+    // A place the system does not tell (it reads 0,0) never replaces one
+    // kept.
+    if (!gProject || !Services::screen().placesWindows())
         return;
     const QRect frame = WindowFrameRect(*this);
     gProject->setHdrX(PixelsToTwipsX(frame.x()));

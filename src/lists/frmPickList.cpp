@@ -47,6 +47,7 @@ frmPickList::frmPickList(QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmPickList"));
+    ApplyWindowKind();
     setWindowTitle(QStringLiteral("Picklist"));
 
     mList = new QTreeWidget(this);
@@ -83,6 +84,13 @@ frmPickList::~frmPickList()
         SetPickList(nullptr);
     if (Project::pickWindow() == this)
         Project::SetPickWindow(nullptr);
+}
+
+void frmPickList::ApplyWindowKind()
+{
+    const Qt::WindowFlags free = Qt::Tool | Qt::WindowDoesNotAcceptFocus;
+    MakeSideWindow(*this, gProject && gProject->DropDownPick() ? free | Qt::FramelessWindowHint
+                                                               : free);
 }
 
 void frmPickList::setColumnWidths(const QString &digits)
@@ -190,6 +198,13 @@ QRect frmPickList::pickGeometry() const
 
 void frmPickList::movePick(int left, int top)
 {
+    // A place of the screen means nothing where the list is a popup: it
+    // stands by the box instead.
+    if (SideWindowsArePopups()) {
+        if (mPlaceByBox)
+            mPlaceByBox();
+        return;
+    }
     PlaceWindowFrame(*this, QPoint(TwipsToPixelsX(left), TwipsToPixelsY(top)));
 }
 

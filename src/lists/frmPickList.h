@@ -12,6 +12,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QTreeWidget;
 
 // Where a clicked row's text goes: the district box or the forename box.
@@ -71,6 +73,16 @@ public:
     QString Key(int n) const;
     QTreeWidget *lvPick() const { return mList; }
 
+    // The kind of window for the list's mode: a tool window of its own, or,
+    // in drop-down mode, a frameless list under or above the box as a combo
+    // box's list is (a popup of the main window where the system places no
+    // windows). Never takes the keyboard from the box.
+    void ApplyWindowKind();
+    // What puts the list by the box it serves (the main window's
+    // Position_DropDown), for a session where the list cannot stand at a
+    // place of the screen of its own.
+    void setPlaceByBox(std::function<void()> place) { mPlaceByBox = std::move(place); }
+
     // Closes the window for good (shut-down). Every other close request,
     // the close box among them, leaves it open.
     void Unload();
@@ -98,4 +110,5 @@ private:
     bool mFromPickList = false;
     bool mLastMinimised = false;
     bool mUnloading = false;
+    std::function<void()> mPlaceByBox;
 };

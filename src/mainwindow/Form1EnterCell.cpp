@@ -10,6 +10,7 @@
 #include "core/Project.h"
 #include "core/Services.h"
 #include "core/VbHelpers.h"
+#include "core/WindowFrame.h"
 #include "core/clsEvents.h"
 #include "entry/DistrictBox.h"
 #include "entry/FlexGrid.h"
@@ -378,7 +379,12 @@ void Form1::Position_DropDown()
     const int cellTop = TwipsToPixelsY(mGridView->CellTop());
     const int cellHeight = TwipsToPixelsY(mGridView->CellHeight());
     const int cellWidth = TwipsToPixelsX(mGridView->CellWidth());
-    pick->setWindowTitle(QString());
+    // The drop-down list is as wide as its cell; a free list that cannot
+    // stand where it was put (a popup) keeps its width and stands under the
+    // box as well.
+    const bool dropDown = gProject && gProject->DropDownPick();
+    if (dropDown)
+        pick->setWindowTitle(QString());
     const int height = pick->frameGeometry().height();
     int top = gridOnScreen.y() + cellTop + cellHeight;
     const int screenBottom = Services::screen().screenRect().bottom() + 1;
@@ -387,8 +393,8 @@ void Form1::Position_DropDown()
         if (above > 0)
             top = above;
     }
-    pick->move(gridOnScreen.x() + cellLeft, top);
-    pick->resize(std::max(1, cellWidth), pick->height());
+    const int width = dropDown ? std::max(1, cellWidth) : pick->width();
+    PlaceSideWindow(*pick, QRect(gridOnScreen.x() + cellLeft, top, width, pick->height()));
     pick->Resize_Picklist_LV();
 }
 

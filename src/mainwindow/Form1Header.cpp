@@ -183,6 +183,7 @@ bool Form1::LoadFile(const QString &path)
     if (project.DistPick() || project.ForePick()) {
         if (!FindForm(QStringLiteral("frmPickList"))) {
             auto *pickList = new frmPickList(this);
+            pickList->setPlaceByBox([this] { Position_DropDown(); });
             pickList->show();
             project.HidePickList();
         }

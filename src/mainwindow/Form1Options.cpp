@@ -274,6 +274,8 @@ void Form1::ConnectOptionCommands()
         // The list and the boxes must not react to a half-made change.
         EventsOffGuard quiet;
         frmPickList *pick = PickListWindow();
+        if (pick)
+            pick->ApplyWindowKind();
         if (!project.DropDownPick()) {
             project.setMovePick(project.bMoveState());
             if (pick)

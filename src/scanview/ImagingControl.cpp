@@ -69,20 +69,21 @@ void prefetch(const uchar *bytes, int count)
 
 // Qt draws a 1-bit page a pixel at a time through its colour table and
 // thread pool, too slow for the first paint of a scanned page; the shown
-// part is expanded here straight into screen pixels, each from the page
+// part is expanded here straight into device pixels, each from the page
 // pixel under its centre as Qt samples without smoothing. The part is made
 // a band of rows at a time in one small image, so each band is still in
 // the processor's cache when it is drawn and no screenful of fresh memory
 // is asked for.
-void paintMono(QPainter &painter, const QImage &page, const QRect &area, double zoom, int scrollX,
-               int scrollY)
+void paintMonoBand(QPainter &painter, const QImage &page, const QRect &area, qreal ratio,
+                   double zoom, double scrollX, double scrollY)
 {
     constexpr int kBandBytes = 256 * 1024;
     const int width = area.width();
     const int bandRows = std::clamp(kBandBytes / (width * int(sizeof(QRgb))), 1, area.height());
     QImage band(width, bandRows, QImage::Format_RGB32);
+    band.setDevicePixelRatio(ratio);
     const QRgb colours[2] = {page.color(0) | 0xFF000000u, page.color(1) | 0xFF000000u};
-    const auto pageAt = [zoom](int screen, int scroll, int limit) {
+    const auto pageAt = [zoom](int screen, double scroll, int limit) {
         return std::clamp(int(std::floor((screen + scroll + 0.5) / zoom)), 0, limit - 1);
     };
     std::vector<int> columns(static_cast<size_t>(width));
@@ -144,8 +145,25 @@ void paintMono(QPainter &painter, const QImage &page, const QRect &area, double 
             }
             lastRow = row;
         }
-        painter.drawImage(QPoint(area.x(), area.y() + top), band, QRect(0, 0, width, rows));
+        painter.drawImage(QPointF(area.x() / ratio, (area.y() + top) / ratio), band,
+                          QRect(0, 0, width, rows));
     }
+}
+
+// Draws area (in logical pixels) of the 1-bit page.
+void paintMono(QPainter &painter, const QImage &page, const QRect &area, double zoom, int scrollX,
+               int scrollY)
+{
+    // The band is built in the device's own pixels, so that a screen with
+    // more pixels than the logical ones shows the page in all of them.
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QRectF device(area.x() * ratio, area.y() * ratio, area.width() * ratio,
+                        area.height() * ratio);
+    const QRect deviceArea(QPoint(int(std::floor(device.left())), int(std::floor(device.top()))),
+                           QPoint(int(std::ceil(device.right())) - 1,
+                                  int(std::ceil(device.bottom())) - 1));
+    paintMonoBand(painter, page, deviceArea, ratio, zoom * ratio, scrollX * ratio,
+                  scrollY * ratio);
 }
 
 } // namespace

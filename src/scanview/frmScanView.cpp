@@ -9,6 +9,7 @@
 #include "core/ShowStatusSink.h"
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
+#include "core/WindowFrame.h"
 #include "core/clsEvents.h"
 #include "scanview/ScanViewerHost.h"
 #include "scanview/ZoomCaption.h"
@@ -875,8 +876,12 @@ void frmScanView::storeWindowPlace()
 {
     if (!gProject)
         return;
-    gProject->setScanleft(PixelsToTwipsX(pos().x()));
-    gProject->setScanTop(PixelsToTwipsY(pos().y()));
+    // A place the system does not tell (it reads 0,0) never replaces one
+    // kept.
+    if (Services::screen().placesWindows()) {
+        gProject->setScanleft(PixelsToTwipsX(pos().x()));
+        gProject->setScanTop(PixelsToTwipsY(pos().y()));
+    }
     gProject->setScanWidth(PixelsToTwipsX(width()));
     gProject->setScanHeight(PixelsToTwipsY(height()));
 }
@@ -980,7 +985,9 @@ void frmScanView::mnuShowRuler_Click()
     placeSetupRuler(*mSetupRuler);
     mSetupRuler->show();
     mSetupRuler->raise();
-    mSetupRuler->activateWindow();
+    // A popup never has the keyboard.
+    if (!SideWindowsArePopups())
+        mSetupRuler->activateWindow();
 }
 
 frmSetupRuler *frmScanView::setupRulerWindow() const
@@ -1035,20 +1042,24 @@ void frmScanView::placeSetupRuler(QWidget &setup) const
 {
     // Beside the viewer where the screen has room; else over the page,
     // left of the ruler bar and at the top, away from the line in the
-    // middle and from the horizontal bar at the bottom.
+    // middle and from the horizontal bar at the bottom. A popup stands
+    // against the viewer wherever the compositor has put that, so the
+    // screen's room beside it is not known: it stands over the page.
     setup.adjustSize();
     const QRect frame = frameGeometry();
     const QScreen *where = screen();
     const QRect area = where ? where->availableGeometry() : frame;
-    const QSize size = setup.frameGeometry().size();
-    const QPoint inner = setup.geometry().topLeft() - setup.frameGeometry().topLeft();
+    // A popup has no frame: it is placed by its inside.
+    const bool popup = SideWindowsArePopups();
+    const QSize size = popup ? setup.size() : setup.frameGeometry().size();
+    const QPoint inner = popup ? QPoint() : setup.geometry().topLeft() - setup.frameGeometry().topLeft();
     const auto fits = [&area, &size](QPoint at) { return area.contains(QRect(at, size)); };
     const QPoint right(frame.right() + 1, std::max(area.top(), frame.top()));
     const QPoint left(frame.left() - size.width(), std::max(area.top(), frame.top()));
     QPoint at;
-    if (fits(right)) {
+    if (!popup && fits(right)) {
         at = right;
-    } else if (fits(left)) {
+    } else if (!popup && fits(left)) {
         at = left;
     } else {
         const QRect bar(VScroll1->mapToGlobal(QPoint(0, 0)), VScroll1->size());
@@ -1056,7 +1067,10 @@ void frmScanView::placeSetupRuler(QWidget &setup) const
         at = QPoint(std::max(area.left(), bar.left() - size.width()),
                     std::max(area.top(), canvasTop.y() - inner.y()));
     }
-    setup.move(at);
+    if (popup)
+        setup.setGeometry(QRect(at, size));
+    else
+        setup.move(at);
 }
 
 void frmScanView::PrepareRulerView()

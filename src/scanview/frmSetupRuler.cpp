@@ -1,6 +1,7 @@
 #include "scanview/frmSetupRuler.h"
 
 #include "core/FormRegistry.h"
+#include "core/WindowFrame.h"
 #include "core/Globals.h"
 #include "core/MessageWindows.h"
 #include "core/Project.h"
@@ -102,6 +103,8 @@ frmSetupRuler::frmSetupRuler(frmScanView &viewer)
     : QWidget(&viewer, Qt::Tool | Qt::WindowStaysOnTopHint), mViewer(viewer)
 {
     setObjectName(QStringLiteral("frmSetupRuler"));
+    // The transcriber scrolls the viewer while it shows: it stays above it.
+    MakeSideWindow(*this, Qt::Tool | Qt::WindowStaysOnTopHint);
     RegisterForm(this, QStringLiteral("frmSetupRuler"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Align Ruler"));

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Project.h"
+#include "core/Services.h"
 #include "core/clsEvents.h"
 
 namespace {
@@ -17,8 +18,11 @@ bool eventsHeldOff()
 void storePickPlace(const QRect &pick)
 {
     gProject->setPickHeight(pick.height());
-    gProject->setPickleft(pick.left());
-    gProject->setPicktop(pick.top());
+    // A place the system does not tell (it reads 0,0) never replaces one kept.
+    if (Services::screen().placesWindows()) {
+        gProject->setPickleft(pick.left());
+        gProject->setPicktop(pick.top());
+    }
     gProject->setPickWidth(pick.width());
 }
 } // namespace
@@ -65,8 +69,10 @@ void OnMainWindowMoved()
         }
     }
 
-    project.setForm1left(main.left());
-    project.setForm1Top(main.top());
+    if (Services::screen().placesWindows()) {
+        project.setForm1left(main.left());
+        project.setForm1Top(main.top());
+    }
     project.setForm1Height(main.height());
     project.setForm1Width(main.width());
     RecordMainWindowPosition(main.left(), main.top());

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -72,6 +73,8 @@ private slots:
     void inputBox_data();
     void inputBox();
     void installQtServicesInstallsEveryKind();
+    void messageIconsHaveTheScreensPixels_data();
+    void messageIconsHaveTheScreensPixels();
 
     void windowsKeepTheTextsOwnLines_data();
     void windowsKeepTheTextsOwnLines();
@@ -709,6 +712,47 @@ void tst_MessageWindows::installQtServicesInstallsEveryKind()
     QVERIFY(dynamic_cast<QtClock *>(&Services::clock()));
     QVERIFY(dynamic_cast<QtScreenMetrics *>(&Services::screen()));
     script = installScriptedServices();
+}
+
+// A message box's icon has as many pixels as the screen shows it in: on a
+// screen at 200% a 32-pixel icon is drawn in 64 device pixels, not a 32-pixel
+// picture blown up. (Run at QT_SCALE_FACTOR=2 too.)
+void tst_MessageWindows::messageIconsHaveTheScreensPixels_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("stop") << int(Mb::Critical) << int(Mb::IconStop);
+    QTest::newRow("question") << int(Mb::Question) << int(Mb::IconQuestion);
+    QTest::newRow("exclamation") << int(Mb::Exclamation) << int(Mb::IconExclamation);
+    QTest::newRow("information") << int(Mb::Information) << int(Mb::IconInformation);
+}
+
+void tst_MessageWindows::messageIconsHaveTheScreensPixels()
+{
+    QFETCH(int, style);
+    QFETCH(int, icon);
+    const auto sharp = [](const QPixmap &pixmap, int size, qreal ratio) {
+        QVERIFY(!pixmap.isNull());
+        QCOMPARE(pixmap.devicePixelRatio(), ratio);
+        QCOMPARE(pixmap.size(), QSize(size, size) * ratio);
+    };
+    frmCustomMessageBox custom(QStringLiteral("Save the batch?"), icon, QString(),
+                               {QStringLiteral("OK")});
+    sharp(custom.iconPixmap(), 32, custom.devicePixelRatioF());
+
+    QtMessageService service;
+    bool checked = false;
+    whenModal<QMessageBox>([&](QMessageBox *box) {
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        QVERIFY(label);
+        QCOMPARE(int(box->icon()) != int(QMessageBox::NoIcon), true);
+        const int size = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+        sharp(label->pixmap(), size, box->devicePixelRatioF());
+        checked = true;
+        box->accept();
+    });
+    service.messageBox(QStringLiteral("Save the batch?"), style, QStringLiteral("Pelkar"));
+    QVERIFY(checked);
 }
 
 // ---- the texts' own lines, in every window the service shows -----------------

@@ -10,13 +10,17 @@
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/Project.h"
+#include "core/ScriptedServices.h"
+#include "core/Services.h"
 #include "core/SettingsFileStore.h"
 #include "entry/frmCopyPaste.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -294,6 +298,67 @@ private slots:
         for (int n = 1; n <= 9; ++n)
             QCOMPARE(w->GetItem(n), texts.at(n - 1));
         QCOMPARE(w->List1()->item(2)->text(), QString("3. Smith, John"));
+    }
+
+    // Shown with the main window again and again while the transcriber
+    // types, the window never takes the keyboard from the box. Where the
+    // system places windows it is a tool window of the main window that
+    // accepts no focus; where it does not (a Wayland session, whose
+    // compositor gives every new top-level window the keyboard and puts it
+    // where it likes) it is a popup attached to the main window, which the
+    // program places beside the main window's right edge.
+    void neverTakesTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("systemPlaces");
+        QTest::newRow("windows placed by the system") << true;
+        QTest::newRow("windows placed by a compositor") << false;
+    }
+    void neverTakesTheKeyboard()
+    {
+        QFETCH(bool, systemPlaces);
+        static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = systemPlaces;
+        QWidget main;
+        main.setGeometry(100, 80, 500, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        frmCopyPaste w(&main);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowType(), systemPlaces ? Qt::Tool : Qt::ToolTip);
+        QVERIFY(w.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(w.testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(w.windowHandle()->transientParent(), main.windowHandle());
+        if (!systemPlaces) {
+            // (The offscreen platform activates every other window it shows,
+            // whatever its hints say.)
+            QCOMPARE(QApplication::activeWindow(), &main);
+            QCOMPARE(w.geometry().topLeft(), main.mapToGlobal(QPoint(main.width(), 0)));
+        }
+    }
+
+    // A place the system does not tell (every place reads 0,0 on a Wayland
+    // session) never replaces the place kept; the width is still kept.
+    void placeNotToldIsKept()
+    {
+        gProject->setPasteX(1500);
+        gProject->setPasteY(900);
+        static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
+        auto w = openWindow();
+        QVERIFY(w);
+        // Where a Wayland session says every window stands.
+        w->move(0, 0);
+        w->resize(420, w->height());
+        QTRY_COMPARE(w->width(), 420);
+        const int frameWidth = w->frameGeometry().width();
+        QObject form1;
+        RegisterForm(&form1, "Form1");
+        gProject->setPasteWindowSource(w.get());
+        QVERIFY(gProject->SetRegistryValues());
+        gProject->setPasteWindowSource(nullptr);
+        newRun();
+        QCOMPARE(gProject->PasteX(), 1500);
+        QCOMPARE(gProject->PasteY(), 900);
+        QCOMPARE(gProject->PasteW(), frameWidth * 15);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/HeaderTypes.h"
 #include "core/Project.h"
+#include "core/ScriptedServices.h"
 #include "core/Services.h"
 #include "header/HeaderRules.h"
 #include "header/frmHeader.h"
@@ -470,6 +471,20 @@ private slots:
         QCOMPARE(results, QList<int>{HeaderResult::ExitProgram});
         QCOMPARE(gHeaderResult, int(HeaderResult::ExitProgram));
         QCOMPARE(gProject->HdrX(), form->x() * 15);
+    }
+
+    // A place the system does not tell (every place reads 0,0 on a Wayland
+    // session) never replaces the one kept.
+    void closeBoxKeepsAPlaceNotTold()
+    {
+        gProject->setHdrX(4500);
+        gProject->setHdrY(3000);
+        static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
+        openForm();
+        form->move(0, 0);
+        form->close();
+        QCOMPARE(gProject->HdrX(), 4500);
+        QCOMPARE(gProject->HdrY(), 3000);
     }
 
     // File > Open asks for the file while the form stands: cancelled, the

@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/FormRegistry.h"
+#include "core/ScriptedServices.h"
 #include "core/Services.h"
 #include "core/clsEvents.h"
 #include "entry/FlexGrid.h"
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -417,6 +419,96 @@ private slots:
         QVERIFY2(std::abs(edge - expected) <= 2,
                  qPrintable(QStringLiteral("list edge %1, cell edge %2").arg(edge).arg(expected)));
         QVERIFY(std::abs(placed.left() - cell.left()) <= 2);
+    }
+
+    // The drop-down list is a frameless list right under the box it serves,
+    // as a combo box's list is, and the box keeps the keyboard: letters
+    // typed go on narrowing it. Where the system places no windows (a
+    // Wayland session) the list is a popup attached to the main window,
+    // the free list too, which then stands under the box, as wide as the
+    // transcriber made it.
+    void pickListUnderTheBoxLeavesItTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("systemPlaces");
+        QTest::addColumn<bool>("dropDown");
+        QTest::newRow("drop-down") << true << true;
+        QTest::newRow("drop-down, compositor places") << false << true;
+        QTest::newRow("free list, compositor places") << false << false;
+    }
+
+    void pickListUnderTheBoxLeavesItTheKeyboard()
+    {
+        QFETCH(bool, systemPlaces);
+        QFETCH(bool, dropDown);
+        auto &screen = static_cast<ScriptedScreen &>(Services::screen());
+        screen.windowPlaces = systemPlaces;
+        startWindow();
+        gProject->setForePick(true);
+        if (dropDown)
+            window->MenuItem(QStringLiteral("mnuDropDownPicklist"))->trigger();
+        QCOMPARE(gProject->DropDownPick(), dropDown);
+        window->move(0, 40);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        frmPickList *pick = pickList();
+        QVERIFY(pick);
+        const int width = pick->width();
+
+        const int forenames = gTranscription->ForenamesCol();
+        clickCell(4, forenames);
+        QCOMPARE(shownBox(), QStringLiteral("tbForeName"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Jo"));
+        QTRY_VERIFY(pick->isVisible());
+
+        QCOMPARE(pick->windowType(), systemPlaces ? Qt::Tool : Qt::ToolTip);
+        if (dropDown)
+            QVERIFY(pick->windowFlags().testFlag(Qt::FramelessWindowHint) || !systemPlaces);
+        QVERIFY(pick->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(pick->testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(pick->windowHandle()->transientParent(), window->windowHandle());
+        // (The offscreen platform gives even a popup a frame.)
+        if (systemPlaces)
+            QCOMPARE(pick->frameGeometry(), pick->geometry());
+        // The cell with its grid lines, as the box covers it.
+        FlexGridView *view = window->gridView();
+        const QRect local = view->visualRect(view->model()->index(4, forenames));
+        const QRect cell(view->viewport()->mapToGlobal(local.topLeft()),
+                         QSize(view->columnWidth(forenames), view->rowHeight(4)));
+        QCOMPARE(pick->geometry().topLeft(), QPoint(cell.left(), cell.bottom() + 1));
+        QCOMPARE(pick->width(), dropDown ? cell.width() : width);
+
+        // The keyboard stayed with the box. (The offscreen platform activates
+        // every window it shows but a popup, whatever its hints say: the
+        // tool window's hints are checked above.)
+        if (!systemPlaces) {
+            QCOMPARE(QApplication::activeWindow(), window.get());
+            QCOMPARE(QApplication::focusWidget(), window->tbForeNameView());
+        }
+    }
+
+    // The entry box's frame is its outermost pixels on any screen: at 150%
+    // a frame drawn a logical pixel inside the box's edge left a strip of
+    // the box below and to the right of it, which looked like the cell
+    // showing past the box. (Run at QT_SCALE_FACTOR=1.5 and 2 too.)
+    void boxFrameIsItsOutermostPixels()
+    {
+        startWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        for (const int col : {1, gTranscription->ForenamesCol(), gTranscription->DistrictCol()}) {
+            clickCell(4, col);
+            QWidget *box = shownBoxView();
+            QVERIFY(box);
+            const QImage shot = box->grab().toImage();
+            const QRgb frame = box->palette().color(QPalette::Mid).rgb();
+            const int midX = shot.width() / 2;
+            const int midY = shot.height() / 2;
+            const QString where = QStringLiteral("column %1").arg(col);
+            QVERIFY2(shot.pixel(midX, 0) == frame, qPrintable(where + " top"));
+            QVERIFY2(shot.pixel(midX, shot.height() - 1) == frame, qPrintable(where + " bottom"));
+            QVERIFY2(shot.pixel(0, midY) == frame, qPrintable(where + " left"));
+            QVERIFY2(shot.pixel(shot.width() - 1, midY) == frame, qPrintable(where + " right"));
+        }
     }
 
     // A click in the side scroll bar's track moves a page of rows, the

@@ -10,6 +10,8 @@
 
 #include "core/Globals.h"
 #include "core/Project.h"
+#include "core/ScriptedServices.h"
+#include "core/Services.h"
 #include "core/VbHelpers.h"
 #include "entry/FlexGrid.h"
 #include "lists/Districts.h"
@@ -482,6 +484,45 @@ private slots:
                  qPrintable(written));
         QVERIFY(written.contains(QStringLiteral("ScanTop=%1\r\n").arg(PixelsToTwipsY(45))));
         QVERIFY(written.contains(QStringLiteral("ScanZoom=0.75\r\n")));
+    }
+
+    // Where the system neither places windows nor tells where they stand (a
+    // Wayland session, where every place reads 0,0), the places kept from a
+    // session that did are written back as they were at exit.
+    void placesNotToldAreKept_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("scan viewer left") << "ScanLeft" << 3000;
+        QTest::newRow("scan viewer top") << "ScanTop" << 1500;
+        QTest::newRow("main window left") << "F1Left" << 2400;
+        QTest::newRow("main window top") << "F1Top" << 1200;
+        QTest::newRow("pick list left") << "PickLeft" << 9000;
+        QTest::newRow("pick list top") << "PickTop" << 4500;
+    }
+
+    void placesNotToldAreKept()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kept);
+        gProject->setScanleft(3000);
+        gProject->setScanTop(1500);
+        gProject->setForm1left(2400);
+        gProject->setForm1Top(1200);
+        gProject->setPickleft(9000);
+        gProject->setPicktop(4500);
+        static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
+        window->move(0, 0);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        showScan(makePage());
+        viewer()->move(0, 0);
+        QCoreApplication::processEvents();
+        const QString settings = QDir(gProject->DataPath()).filePath(QStringLiteral("Pelkarini.txt"));
+        CloseDown(0, QString(), QString());
+        const QString written = QString::fromLatin1(TestFiles::readBytes(settings));
+        QVERIFY2(written.contains(QStringLiteral("\r\n%1=%2\r\n").arg(key).arg(kept)),
+                 qPrintable(written));
     }
 
     void supplementaryFileChosen_data()

@@ -653,6 +653,66 @@ private slots:
         QCOMPARE(painted, expected);
     }
 
+    // On a screen with more pixels than logical ones (a scale of 150% or
+    // 200%) a black and white page is drawn in every device pixel: just as
+    // the same page at that many times the zoom on a screen at 100%.
+    void paintsBlackAndWhiteAtTheDevicesResolution_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<float>("zoom");
+        QTest::newRow("200%, zoom 56.25%") << qreal(2.0) << 0.5625f;
+        QTest::newRow("200%, three eighths") << qreal(2.0) << 0.375f;
+        QTest::newRow("200%, actual size") << qreal(2.0) << 1.0f;
+        QTest::newRow("150%, three quarters") << qreal(1.5) << 0.75f;
+        QTest::newRow("150%, twice") << qreal(1.5) << 2.0f;
+    }
+    void paintsBlackAndWhiteAtTheDevicesResolution()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(float, zoom);
+        QImage grey(203, 157, QImage::Format_Grayscale8);
+        for (int y = 0; y < grey.height(); ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                grey.scanLine(y)[x] = uchar((x * 3 + y * 5) % 7 < 3 ? 0 : 255);
+        const QImage mono = grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        const QString page = save("fine.png", mono, "PNG");
+        const QSize logical(90, 70);
+        const QRect exposed(2, 2, 60, 40);
+        constexpr int scroll = 4;
+        const auto scaled = [ratio](int n) { return int(std::lround(n * ratio)); };
+
+        ImagingControl control;
+        control.setControlSize(logical);
+        control.setFileName(page);
+        QCOMPARE(control.BitsPerPixel(), 1);
+        control.setZoomFactor(zoom);
+        control.setScrollX(scroll);
+        control.setScrollY(scroll);
+        QImage painted(scaled(logical.width()), scaled(logical.height()), QImage::Format_RGB32);
+        painted.setDevicePixelRatio(ratio);
+        painted.fill(Qt::red);
+        {
+            QPainter painter(&painted);
+            control.paint(painter, exposed);
+        }
+
+        ImagingControl denser;
+        denser.setControlSize(QSize(scaled(logical.width()), scaled(logical.height())));
+        denser.setFileName(page);
+        denser.setZoomFactor(float(zoom * ratio));
+        denser.setScrollX(scaled(scroll));
+        denser.setScrollY(scaled(scroll));
+        QImage expected(painted.size(), QImage::Format_RGB32);
+        expected.fill(Qt::red);
+        {
+            QPainter painter(&expected);
+            denser.paint(painter, QRect(scaled(exposed.x()), scaled(exposed.y()),
+                                        scaled(exposed.width()), scaled(exposed.height())));
+        }
+        painted.setDevicePixelRatio(1.0);
+        QCOMPARE(painted, expected);
+    }
+
     // A page stored in many strips, as scanners write them.
     void multiStripTiff()
     {

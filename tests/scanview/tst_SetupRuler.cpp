@@ -8,6 +8,8 @@
 
 #include "core/Globals.h"
 #include "core/Project.h"
+#include "core/ScriptedServices.h"
+#include "core/Services.h"
 #include "core/VbHelpers.h"
 #include "scanview/ScanViewerHost.h"
 #include "scanview/frmScanView.h"
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 
@@ -455,6 +458,29 @@ private slots:
             if (step < 4)
                 goToStep(step + 1, 450);
         }
+    }
+
+    // Where the system places no windows (a Wayland session, whose
+    // compositor gives a new window the keyboard, centres it over the page
+    // and lets the viewer rise over it), the window is a popup of the viewer:
+    // above it while the transcriber scrolls, placed by the program over the
+    // page, clear of the bars, since the room beside the viewer is unknown.
+    void setupWindowIsAPopupOfTheViewer()
+    {
+        static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        view->setGeometry(QRect(screen.topLeft() + QPoint(50, 50), QSize(1000, 500)));
+        QTRY_COMPARE(view->imageArea()->width(), view->centralWidget()->width()
+                                                    - view->findChild<QScrollBar *>("ImageX1VScroll")->width());
+        openSetup();
+        frmSetupRuler *w = setup();
+        QCOMPARE(w->windowType(), Qt::ToolTip);
+        QVERIFY(w->testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(w->windowHandle()->transientParent(), view->windowHandle());
+        const QRect bar(rulerBar()->mapToGlobal(QPoint(0, 0)), rulerBar()->size());
+        const QRect inside(w->mapToGlobal(QPoint(0, 0)), w->size());
+        QVERIFY(view->geometry().contains(inside));
+        QVERIFY(!inside.intersects(bar));
     }
 
     void viewerCloseUnloadsSetup()

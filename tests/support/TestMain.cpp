@@ -21,8 +21,13 @@ int main(int argc, char **argv)
 {
     TestApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Pelkar"));
+    // PELKAR_TEST_ONLY names the one class to run, so that the test
+    // functions named on the command line are looked up in it alone.
+    const QByteArray only = qgetenv("PELKAR_TEST_ONLY");
     int failed = 0;
     for (const auto &entry : PelkarTestRegistry::all()) {
+        if (!only.isEmpty() && only != entry.first)
+            continue;
         std::unique_ptr<QObject> test(entry.second());
         if (QTest::qExec(test.get(), argc, argv) != 0)
             ++failed;
