@@ -656,9 +656,11 @@ private slots:
     {
         QFETCH(bool, full);
         loadBatch();
-        // A full disk: the work file on a small memory file system, filled
-        // up. Mounting one needs the administrator; elsewhere the row skips.
-        const QString disk = homePath("disk");
+        // A full disk: the data folder on a small memory file system, filled
+        // up (the work file is written beside itself and renamed, so the
+        // whole folder must be full, not just the file). Mounting one needs
+        // the administrator; elsewhere the row skips.
+        const QString disk = QFileInfo(workPath()).absolutePath();
         struct Unmount
         {
             QString folder;
@@ -682,7 +684,6 @@ private slots:
             while (filler.write(block) == block.size()) {
             }
             filler.close();
-            QVERIFY(QFile::link(QDir(disk).filePath("PelkarWork"), workPath()));
         }
         workFile->StartNewWorkfile();
         script->answer("Ok");
