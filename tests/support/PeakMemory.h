@@ -10,6 +10,15 @@
 
 namespace PeakMemory {
 
+// AddressSanitizer keeps freed memory in quarantine and adds shadow memory
+// beside every allocation, so under it the kernel's figures say nothing of
+// what the program itself holds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // A figure of /proc/self/status in kilobytes ("VmHWM", "VmRSS"); -1 when it
 // cannot be read.
 inline qint64 statusKb(const char *name)
@@ -36,8 +45,9 @@ public:
         mStartKb = statusKb("VmRSS");
         mStartSizeKb = statusKb("VmSize");
     }
-    // False when the peak could not be reset: the growth is then unknown.
-    bool measurable() const { return mReset && mStartKb >= 0; }
+    // False when the peak could not be reset, or the build is sanitized:
+    // the growth is then unknown.
+    bool measurable() const { return !kSanitized && mReset && mStartKb >= 0; }
     qint64 megabytes() const { return (statusKb("VmHWM") - mStartKb) / 1024; }
     // How far the address space grew beyond its size at the start: memory
     // reserved but never touched (a vector's reserve) counts here, not
