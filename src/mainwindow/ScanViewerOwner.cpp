@@ -37,8 +37,10 @@ public:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Expose && mWindow.isExposed() && mTask) {
-            // Not inside the window's own paint.
-            QTimer::singleShot(0, mContext, std::move(mTask));
+            // Not inside the window's own paint; never once what it serves
+            // is gone.
+            if (mContext)
+                QTimer::singleShot(0, mContext.data(), std::move(mTask));
             mTask = nullptr;
             deleteLater();
         }
