@@ -76,7 +76,7 @@ start_compositor() {
         as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
     fi
     chmod 700 "$compositor_dir"
-    printf '%s\n' 'focus_follows_mouse no' 'default_floating_border normal' \
+    printf '%s\n' 'xwayland disable' 'focus_follows_mouse no' 'default_floating_border normal' \
         'for_window [app_id=".*"] floating enable' >"$work/sway.config"
     chmod 644 "$work/sway.config"
     cp "$work/sway.config" "$compositor_dir/sway.config"
