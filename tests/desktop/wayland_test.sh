@@ -118,19 +118,35 @@ start_compositor() {
 }
 
 # run_program ANSWER... [-- ARGUMENT...]: starts the program in the home as
-# a Wayland client, its messages answered in turn.
+# a Wayland client, its messages answered in turn. With commands=1 it also
+# takes commands (see send_command) on its standard input.
 run_program() {
     local answers=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do answers+=("$1"); shift; done
     [ "${1:-}" = "--" ] && shift
     printf '%s\n' "${answers[@]}" >"$work/script"
-    rm -f "$work/script.log"
+    rm -f "$work/script.log" "$work/commands"
+    local input=/dev/null
+    if [ "${commands:-0}" = 1 ]; then
+        input=$work/commands
+        mkfifo "$input"
+        # Kept open, so that the program reads on after each command.
+        sleep 86400 >"$input" &
+        pids+=("$!")
+    fi
     env -u DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" XDG_SESSION_TYPE=wayland \
         QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 QT_FONT_DPI=96 \
-        PELKAR_SCRIPT="$work/script" "$program" "$@" >"$work/program.log" 2>&1 </dev/null &
+        ${commands:+PELKAR_READ_COMMANDS=1} PELKAR_SCRIPT="$work/script" \
+        "$program" "$@" >"$work/program.log" 2>&1 <"$input" &
     program_pid=$!
     pids+=("$program_pid")
+}
+
+# send_command LINE: a menu item chosen or a button clicked inside the program,
+# whichever window has the keyboard ("menu NAME", "click NAME").
+send_command() {
+    printf '%s\n' "$*" >"$work/commands"
 }
 
 # The program's windows, bottom to top: id, x, y, width, height, focused
@@ -285,18 +301,23 @@ places)
     sed -i -e 's/^HeaderX=.*/HeaderX=1500\r/' -e 's/^HeaderY=.*/HeaderY=1200\r/' \
         -e 's/^F1Left=.*/F1Left=2400\r/' -e 's/^F1Top=.*/F1Top=1800\r/' \
         -e 's/^ScanLeft=.*/ScanLeft=3000\r/' -e 's/^ScanTop=.*/ScanTop=900\r/' "$data/Pelkarini.txt"
-    # The header form, the main window and the viewer open and close, and
+    # The main window, the viewer and the header form open and close (by
+    # commands: what is checked here does not hang on the keyboard), and
     # the run ends by the main window's close box, the data not saved.
-    run_program "$(cd "$fixtures/../../resources" && pwd)/webback.jpg" Ok No -- "$batch"
+    commands=1 run_program "$(cd "$fixtures/../../resources" && pwd)/webback.jpg" Ok No -- "$batch"
     wait_window "$main_title" >/dev/null
-    wait_front "$main_title"
-    keys alt+s Return
+    send_command menu mnuShowScanImage
     wait_window "Scan View" >/dev/null
-    keys alt+e h
+    send_command menu mnuEditHeader
     wait_window "Batch Header" >/dev/null
-    wait_front "Batch Header"
-    keys shift+Tab space
-    wait_front "$main_title"
+    sleep 0.5
+    send_command click cbOk
+    for _ in $(seq 100); do
+        windows | grep -q "Batch Header" || break
+        sleep 0.05
+    done
+    wait_window "$main_title" >/dev/null
+    sleep 0.5
     swaymsg "[title=\"$main_title\"] kill" >/dev/null
     wait_end
     for kept in HeaderX=1500 HeaderY=1200 F1Left=2400 F1Top=1800 ScanLeft=3000 ScanTop=900; do
