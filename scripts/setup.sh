@@ -4,11 +4,12 @@
 set -euo pipefail
 
 # xvfb, openbox, xdotool, wmctrl and x11-utils: the desktop tests run the
-# program under a real X server and window manager. locales: the tests run
-# once more under a German locale (pelkar_install_test_locale).
+# program under a real X server and window manager; sway, qt6-wayland, wtype
+# and jq: and under a Wayland compositor. locales: the tests run once more
+# under a German locale (pelkar_install_test_locale).
 PELKAR_PACKAGES=(qt6-base-dev qt6-qpa-plugins qt6-image-formats-plugins libgl-dev
                  cmake ninja-build g++ libbenchmark-dev poppler-utils desktop-file-utils
-                 xvfb openbox xdotool wmctrl x11-utils locales)
+                 xvfb openbox xdotool wmctrl x11-utils sway qt6-wayland wtype jq locales)
 
 # A locale whose system messages are not English: test.sh runs the tests
 # that show the system's error texts under it, so that none compares them

@@ -8,6 +8,8 @@
 
 #include <QPoint>
 
+#include <optional>
+
 // The main window, as the entry boxes call it.
 class EntryBoxWindow
 {
@@ -26,6 +28,10 @@ public:
     virtual void Position_DropDown() = 0;
     // The grid's top left corner on the window, in twips.
     virtual QPoint GridOrigin() const = 0;
+    // The current cell's top left corner on the window as the grid draws
+    // it, in twips; none where no grid is drawn (the cell then stands where
+    // the grid's sizes put it from GridOrigin).
+    virtual std::optional<QPoint> CellPlace() const { return std::nullopt; }
 };
 
 // The scan viewer's operations that the entry boxes' modified arrow keys

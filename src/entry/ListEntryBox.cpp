@@ -30,6 +30,17 @@ int cellTop(const FlexGrid &grid)
     return top;
 }
 
+// The current cell's top left corner on the window, in twips: where the
+// grid draws it, which its own sizes miss by a pixel (the drawn row and
+// column lines are not in them).
+QPoint cellOnWindow(const FlexGrid &grid)
+{
+    if (const std::optional<QPoint> drawn = BoxWindow().CellPlace())
+        return *drawn;
+    const QPoint origin = BoxWindow().GridOrigin();
+    return {origin.x() + grid.CellLeft(), origin.y() + cellTop(grid)};
+}
+
 } // namespace
 
 ListEntryBox::ListEntryBox(int column, QObject *parent) : QObject(parent), mColumn(column) {}
@@ -100,9 +111,8 @@ void ListEntryBox::HideRtb()
 void ListEntryBox::layOverCell(const QString &overSizeText)
 {
     const FlexGrid *g = grid();
-    const QPoint origin = BoxWindow().GridOrigin();
-    mBox->Move(origin.x() + g->CellLeft(), origin.y() + cellTop(*g) - 10, g->CellWidth(),
-               g->RowHeight(g->Row()) + 10);
+    const QPoint cell = cellOnWindow(*g);
+    mBox->Move(cell.x(), cell.y() - 10, g->CellWidth(), g->RowHeight(g->Row()) + 10);
     mBox->setBackColor(kEntryBack);
     mBox->setVisible(true);
     mBox->ZOrder(0);
@@ -121,7 +131,7 @@ void ListEntryBox::placeForOverSize()
     int left = 0;
     int width = 0;
     gTranscription->GetBoxPosition(mBox->Text(), left, width, g->Font());
-    mBox->Move(BoxWindow().GridOrigin().x() + left, mBox->Top(), width);
+    mBox->Move(cellOnWindow(*g).x() + left - g->CellLeft(), mBox->Top(), width);
 }
 
 void ListEntryBox::stayOnCell()

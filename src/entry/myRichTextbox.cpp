@@ -166,7 +166,10 @@ void myRichTextbox::placeForOverSize()
     int left = 0;
     int width = 0;
     gTranscription->GetBoxPosition(mBox->Text(), left, width, grid->Font());
-    mBox->Move(BoxWindow().GridOrigin().x() + left, mBox->Top(), width);
+    // From the cell where the grid draws it, as the box was laid.
+    const std::optional<QPoint> drawn = BoxWindow().CellPlace();
+    const int cellLeft = drawn ? drawn->x() : BoxWindow().GridOrigin().x() + grid->CellLeft();
+    mBox->Move(cellLeft + left - grid->CellLeft(), mBox->Top(), width);
 }
 
 void myRichTextbox::WarnDeathAgeBefore1865()

@@ -139,6 +139,7 @@ public:
     void mnuZoomOut_Click() override;
     void Position_DropDown() override;
     QPoint GridOrigin() const override;
+    std::optional<QPoint> CellPlace() const override;
     // The grid's current row less one (the scan viewer's line).
     int CurrentRow() const;
     // The scan viewer's ruler moved by n entry lines (0 sends it home),

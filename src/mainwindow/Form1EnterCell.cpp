@@ -350,6 +350,12 @@ QPoint Form1::GridOrigin() const
     return {PixelsToTwipsX(pos.x()), PixelsToTwipsY(pos.y())};
 }
 
+std::optional<QPoint> Form1::CellPlace() const
+{
+    const QPoint origin = GridOrigin();
+    return QPoint(origin.x() + mGridView->CellLeft(), origin.y() + mGridView->CellTop());
+}
+
 int Form1::MouseCol() const
 {
     return mGridView->MouseCol();

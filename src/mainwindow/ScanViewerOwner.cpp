@@ -8,16 +8,50 @@
 #include "core/Project.h"
 #include "core/VbHelpers.h"
 #include "core/WindowFrame.h"
+#include "transcription/EntryBoxes.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 // A viewer made smaller than this shows too little of a page to be worth
 // placing beside the main window.
 constexpr int kSmallestViewerTwips = 3000;
+
+// Runs a task once, after the window it watches is first on the screen.
+class WhenExposed final : public QObject
+{
+public:
+    WhenExposed(QWindow &window, QObject &context, std::function<void()> task)
+        : QObject(&window), mWindow(window), mContext(&context), mTask(std::move(task))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && mWindow.isExposed() && mTask) {
+            // Not inside the window's own paint; never once what it serves
+            // is gone.
+            if (mContext)
+                QTimer::singleShot(0, mContext.data(), std::move(mTask));
+            mTask = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWindow &mWindow;
+    QPointer<QObject> mContext;
+    std::function<void()> mTask;
+};
 } // namespace
 
 ScanViewerOwner::ScanViewerOwner(Form1 &mainWindow)
@@ -98,6 +132,30 @@ void ScanViewerOwner::placeBesideMainWindow(frmScanView &view) const
                          QSize(width, std::min(size.height(), row.top() - area.top())));
 }
 
+void ScanViewerOwner::keepMainWindowInFront(frmScanView &view)
+{
+    // Where the system places windows, the viewer stands beside the main
+    // window and the box is given the keyboard back. Where it does not (a
+    // Wayland session), the compositor puts the new viewer where it likes,
+    // over the grid as often as not, and gives it the keyboard; nor may a
+    // program raise its own window or take the keyboard back. What every
+    // compositor does is put a window that appears in front with the
+    // keyboard: so the main window appears anew once the viewer is on the
+    // screen, and the transcriber types on with the page behind.
+    if (!SideWindowsArePopups() || !mMainWindow.isVisible())
+        return;
+    QWindow *window = view.windowHandle();
+    if (!window)
+        return;
+    new WhenExposed(*window, *this, [this] {
+        if (!mView || !mView->isVisible() || !mMainWindow.isVisible())
+            return;
+        mMainWindow.HideForm1();
+        mMainWindow.ShowForm1();
+        Boxes().GiveFocusBack();
+    });
+}
+
 void ScanViewerOwner::enableToolMenus()
 {
     if (mView)
@@ -164,10 +222,14 @@ void ScanViewerOwner::Edit_Header()
 bool ScanViewerOwner::GetPicture(const QString &path)
 {
     frmScanView &view = load();
+    const bool appearing = !view.isVisible();
     view.show();
     view.raise();
-    if (view.GetPicture(path))
+    if (view.GetPicture(path)) {
+        if (appearing)
+            keepMainWindowInFront(view);
         return true;
+    }
     // The transcriber has been told; an empty viewer left open would only
     // be in the way.
     if (!view.ImageX1().hasImage())

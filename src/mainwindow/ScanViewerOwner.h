@@ -55,6 +55,9 @@ public:
 
 private:
     void placeBesideMainWindow(frmScanView &view) const;
+    // Brings the main window back in front of a viewer just opened, where
+    // the system gives the viewer the front and the keyboard.
+    void keepMainWindowInFront(frmScanView &view);
     // The transcriber closed the viewer with its close box.
     void viewerClosed();
 

@@ -26,7 +26,10 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QStyleOptionViewItem>
 #include <QWindow>
+
+#include <cmath>
 
 namespace {
 
@@ -509,6 +512,85 @@ private slots:
             QVERIFY2(shot.pixel(0, midY) == frame, qPrintable(where + " left"));
             QVERIFY2(shot.pixel(shot.width() - 1, midY) == frame, qPrintable(where + " right"));
         }
+    }
+
+    // Every entry box lies over its cell as the grid draws it, in the
+    // screen's own pixels: its frame over the grid line above the cell and
+    // the cell's own lines right and below, the line left of it (the cell
+    // before's) left showing. The forename and district boxes were placed
+    // from the grid's sizes, a pixel off the cell the grid draws: over a
+    // strip of the row above, the cell's lines below and right showing.
+    // (Run at QT_SCALE_FACTOR=1.5 and 2 too, where the lines are one or two
+    // pixels.)
+    void boxCoversItsCell_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("column");
+        for (const int row : {3, 4}) {
+            for (const char *column : {"surname", "forenames", "district"})
+                QTest::addRow("%s, row %d", column, row) << row << QString::fromLatin1(column);
+        }
+    }
+
+    void boxCoversItsCell()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, column);
+        startWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const int col = column == QLatin1String("surname")     ? 1
+                        : column == QLatin1String("forenames") ? gTranscription->ForenamesCol()
+                                                               : gTranscription->DistrictCol();
+        clickCell(row, col);
+        auto *box = qobject_cast<RichTextView *>(shownBoxView());
+        QVERIFY(box);
+        // No letter in the box, whose edges of grey could pass for its frame.
+        box->box()->setText(QString());
+        const qreal ratio = window->devicePixelRatioF();
+        const QRect logical(box->mapTo(window.get(), QPoint(0, 0)), box->size());
+        const QImage with = window->grab().toImage();
+        box->hide();
+        const QImage without = window->grab().toImage();
+        box->show();
+        QStyleOptionViewItem option;
+        option.initFrom(window->gridView());
+        const QRgb line = QColor::fromRgba(QRgb(window->gridView()->style()->styleHint(
+                                               QStyle::SH_Table_GridLineColor, &option,
+                                               window->gridView())))
+                              .rgb();
+        // From a point inside the cell, along a row or column of pixels: the
+        // first line met, and the last pixel of that line.
+        const QPoint centre = (QPointF(logical.center()) * ratio).toPoint();
+        const auto lineEnd = [&without, line](QPoint at, QPoint step) {
+            while (QRect(QPoint(), without.size()).contains(at + step)
+                   && (without.pixel(at) | 0xFF000000u) != line)
+                at += step;
+            while (QRect(QPoint(), without.size()).contains(at + step)
+                   && (without.pixel(at + step) | 0xFF000000u) == line)
+                at += step;
+            return at;
+        };
+        // Left: the line of the cell before, or the row titles' edge.
+        const QHeaderView *titles = window->gridView()->verticalHeader();
+        const int titlesEnd = int(std::ceil(
+                titles->mapTo(window.get(), QPoint(titles->width(), 0)).x() * ratio));
+        int left = centre.x();
+        while (left - 1 >= titlesEnd && (without.pixel(left - 1, centre.y()) | 0xFF000000u) != line)
+            --left;
+        const QRect cell(QPoint(left, lineEnd(centre, {0, -1}).y()),
+                         QPoint(lineEnd(centre, {1, 0}).x(), lineEnd(centre, {0, 1}).y()));
+        // The box's own extent: its frame is its outermost pixels.
+        const QRgb frame = box->palette().color(QPalette::Mid).rgb();
+        const auto frameAt = [&with, frame](QPoint at, QPoint step) {
+            while (QRect(QPoint(), with.size()).contains(at + step)
+                   && (with.pixel(at) | 0xFF000000u) != frame)
+                at += step;
+            return at;
+        };
+        const QRect shown(QPoint(frameAt(centre, {-1, 0}).x(), frameAt(centre, {0, -1}).y()),
+                          QPoint(frameAt(centre, {1, 0}).x(), frameAt(centre, {0, 1}).y()));
+        QCOMPARE(shown, cell);
     }
 
     // A click in the side scroll bar's track moves a page of rows, the

@@ -525,6 +525,27 @@ private slots:
                  qPrintable(written));
     }
 
+    // Where the system puts every new window in front with the keyboard and
+    // lets no program place or raise its own (a Wayland session: the
+    // offscreen platform, too, activates each window shown), a viewer
+    // opened from the grid would stand over the grid with the keyboard. The
+    // main window comes back in front of it, the box with the keyboard.
+    void viewerOpenedLeavesTheGridInFront()
+    {
+        static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        showScan(makePage());
+        QVERIFY(QTest::qWaitForWindowExposed(viewer()));
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QVERIFY(viewer()->isVisible());
+        QWidget *box = window->VisibleEntryBox();
+        QVERIFY(box);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+    }
+
     void supplementaryFileChosen_data()
     {
         QTest::addColumn<int>("index");

@@ -1,0 +1,332 @@
+#!/usr/bin/env bash
+# The real program on a Wayland desktop, as GNOME and KDE now start one: a
+# headless sway compositor with every window floating, the program a native
+# Wayland client (no X server at all), keys typed through the compositor's
+# virtual keyboard (wtype), its windows looked at through sway's own list.
+#
+#   wayland_test.sh PROGRAM FIXTURES CASE
+#
+# CASE is one of:
+#   picklist      Tab into a forename cell and letters and a pick number
+#                 typed: the pick list never takes the keyboard, it narrows
+#                 to the letters, and the number picks from the narrowed list
+#   copy-paste    after OK on the header form and after the forename
+#                 editor's Exit, the main window is in front with the
+#                 keyboard (Copy/Paste shown with it) and typing reaches the
+#                 entry box; so too after Show Scan Image
+#   places        window places the compositor does not tell (it tells
+#                 none) never overwrite the places kept in the settings
+# Exits 77 (skipped) only when sway is not installed. sway refuses to run as
+# root: run as root, the compositor runs as the unprivileged user nobody.
+set -euo pipefail
+
+program=$1
+fixtures=$2
+case=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pelkar-wayland.XXXXXX")
+home=$work/home
+data=$home/Documents/Pelkar_Files
+mkdir -p "$home" "$work/runtime"
+chmod 700 "$work/runtime"
+pids=()
+program_pid=
+compositor_dir=
+
+finish() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+    [ -n "$compositor_dir" ] && rm -rf "$compositor_dir"
+    return 0
+}
+trap finish EXIT
+
+# On standard error: a failure inside $(...) must still be seen.
+fail() {
+    {
+        echo "FAIL ($case): $*"
+        [ -S "${SWAYSOCK:-}" ] && { echo "  windows:"; windows | sed 's/^/    /'; }
+        [ -f "$data/PelkarWork" ] && tr '\t' '|' <"$data/PelkarWork" \
+            | grep -ao '[0-9][0-9]*|[^|]*|[^|]*|' | head -4 | sed 's/^/  work file row: /'
+        [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" | tail -20
+        [ -f "$work/script.log" ] && cut -c1-300 "$work/script.log" | sed 's/^/  asked: /' | tail -10
+        [ -n "$compositor_dir" ] && [ -s "$compositor_dir/sway.log" ] \
+            && sed 's/^/  compositor: /' "$compositor_dir/sway.log" | tail -10
+    } >&2
+    exit 1
+}
+
+start_compositor() {
+    if ! command -v sway >/dev/null; then
+        echo "SKIP: no Wayland compositor can start here (sway is not installed)"
+        exit 77
+    fi
+    local tool
+    for tool in swaymsg wtype jq; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+    done
+    # The compositor's folder is its own: run as root, sway runs as nobody,
+    # who must reach it (the work folder is root's alone).
+    compositor_dir=$(mktemp -d "${TMPDIR:-/tmp}/pelkar-sway.XXXXXX")
+    local as=()
+    if [ "$(id -u)" -eq 0 ]; then
+        chown 65534:65534 "$compositor_dir"
+        as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
+    fi
+    chmod 700 "$compositor_dir"
+    printf '%s\n' 'xwayland disable' 'focus_follows_mouse no' 'default_floating_border normal' \
+        'for_window [app_id=".*"] floating enable' >"$work/sway.config"
+    chmod 644 "$work/sway.config"
+    cp "$work/sway.config" "$compositor_dir/sway.config"
+    [ ${#as[@]} -eq 0 ] || chown 65534:65534 "$compositor_dir/sway.config"
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$compositor_dir" XDG_RUNTIME_DIR="$compositor_dir" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        "${as[@]}" sway -c "$compositor_dir/sway.config" >"$compositor_dir/sway.log" 2>&1 </dev/null &
+    local sway=$!
+    pids+=("$sway")
+    local sock=""
+    for _ in $(seq 200); do
+        kill -0 "$sway" 2>/dev/null || fail "sway ended at once"
+        for s in "$compositor_dir"/sway-ipc.*.sock; do
+            [ -S "$s" ] && swaymsg -s "$s" -t get_version >/dev/null 2>&1 && sock=$s
+        done
+        [ -n "$sock" ] && break
+        sleep 0.05
+    done
+    [ -n "$sock" ] || fail "sway did not answer"
+    export SWAYSOCK=$sock
+    local display
+    display=$(cd "$compositor_dir" && ls wayland-? 2>/dev/null | head -1)
+    [ -n "$display" ] || fail "sway made no Wayland display"
+    # A full path: the program and the keyboard need no runtime folder of
+    # the compositor's user.
+    export WAYLAND_DISPLAY=$compositor_dir/$display
+    [ "$(swaymsg -t get_outputs | jq length)" -gt 0 ] || swaymsg create_output >/dev/null
+    swaymsg output "$(swaymsg -t get_outputs | jq -r '.[0].name')" mode 1600x1000 pos 0 0 >/dev/null
+    # A keyboard for as long as the desktop runs: where a seat has none, a
+    # key sent by a keyboard that appears and goes at once reaches no one,
+    # since the program takes up a keyboard only once the seat has one.
+    wtype -s 86400000 -k Shift_L &
+    pids+=("$!")
+    for _ in $(seq 100); do
+        [ "$(swaymsg -t get_seats | jq '.[0].capabilities')" -ge 2 ] && return
+        sleep 0.05
+    done
+    fail "the compositor has no keyboard"
+}
+
+# run_program ANSWER... [-- ARGUMENT...]: starts the program in the home as
+# a Wayland client, its messages answered in turn. With commands=1 it also
+# takes commands (see send_command) on its standard input.
+run_program() {
+    local answers=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do answers+=("$1"); shift; done
+    [ "${1:-}" = "--" ] && shift
+    printf '%s\n' "${answers[@]}" >"$work/script"
+    rm -f "$work/script.log" "$work/commands"
+    local input=/dev/null
+    if [ "${commands:-0}" = 1 ]; then
+        input=$work/commands
+        mkfifo "$input"
+        # Kept open, so that the program reads on after each command.
+        sleep 86400 >"$input" &
+        pids+=("$!")
+    fi
+    env -u DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" XDG_SESSION_TYPE=wayland \
+        QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 QT_FONT_DPI=96 \
+        ${commands:+PELKAR_READ_COMMANDS=1} PELKAR_SCRIPT="$work/script" \
+        "$program" "$@" >"$work/program.log" 2>&1 <"$input" &
+    program_pid=$!
+    pids+=("$program_pid")
+}
+
+# send_command LINE: a menu item chosen or a button clicked inside the program,
+# whichever window has the keyboard ("menu NAME", "click NAME").
+send_command() {
+    printf '%s\n' "$*" >"$work/commands"
+}
+
+# The program's windows, bottom to top: id, x, y, width, height, focused
+# (true or false) and title, tab-separated. Popups (the pick list, the
+# paste texts) are part of their parent window and not listed.
+windows() {
+    swaymsg -t get_tree | jq -r --argjson pid "${program_pid:-0}" '
+        [.. | objects | select(.type == "workspace") | .floating_nodes[]]
+        | .[] | select(.pid == $pid)
+        | [.id, .rect.x, .rect.y, .rect.width, .rect.height, .focused, .name] | @tsv'
+}
+
+# wait_window TITLE: the id of the program's window whose title matches.
+wait_window() {
+    local id
+    for _ in $(seq 200); do
+        id=$(windows | awk -F'\t' -v t="$1" 'index($7, t) {print $1; exit}')
+        [ -n "$id" ] && { echo "$id"; return; }
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing '$1'"
+        sleep 0.05
+    done
+    fail "no window '$1' was shown"
+}
+
+focused_title() {
+    windows | awk -F'\t' '$6 == "true" {print $7}'
+}
+
+# wait_front TITLE: the window with that title gets the keyboard, and no
+# window of the program stands over any part of it.
+wait_front() {
+    local title=$1 over
+    for _ in $(seq 100); do
+        [[ "$(focused_title)" == *"$title"* ]] && break
+        sleep 0.05
+    done
+    [[ "$(focused_title)" == *"$title"* ]] \
+        || fail "'$title' does not have the keyboard; '$(focused_title)' has it"
+    over=$(windows | awk -F'\t' -v t="$title" '
+        index($7, t) {x = $2; y = $3; w = $4; h = $5; seen = 1; next}
+        seen && $2 < x + w && x < $2 + $4 && $3 < y + h && y < $3 + $5 {print $7}')
+    [ -z "$over" ] || fail "'$over' stands over '$title'"
+}
+
+# Keys through the compositor, to whichever window it gives them.
+keys() {
+    local k
+    for k in "$@"; do
+        case $k in
+        *+*) wtype -M "${k%%+*}" -k "${k#*+}" -m "${k%%+*}" ;;
+        *) wtype -k "$k" ;;
+        esac
+        sleep 0.15
+    done
+}
+
+# type TEXT: letters and digits typed as the keyboard gives them.
+type_text() {
+    local i c
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1}
+        if [[ $c == [A-Z] ]]; then wtype -M shift "${c,,}" -m shift; else wtype "$c"; fi
+        sleep 0.1
+    done
+}
+
+# wait_row TEXT: a row of the work file holds a cell of TEXT, spaces after
+# it aside (a name picked is followed by one, for the next); rows are
+# written as they are left.
+wait_row() {
+    for _ in $(seq 100); do
+        [ -f "$data/PelkarWork" ] && grep -qa -- $'\t'"$1 *"$'\t' "$data/PelkarWork" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+setting() {
+    sed -n "s/^$1=//p" "$data/Pelkarini.txt" | tr -d '\r'
+}
+
+wait_end() {
+    for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.05; done
+    fail "the program did not end"
+}
+
+batch=$work/1905B1A0012.ZEL
+cp "$fixtures/batch-births-plain-fiche/input.ZEL" "$batch"
+first_start=("Use Default" "Ok")
+main_title="1905 Births"
+
+start_compositor
+case $case in
+picklist)
+    run_program "${first_start[@]}" -- "$batch"
+    wait_window "$main_title" >/dev/null
+    wait_front "$main_title"
+    # Into the forenames cell of the first row ("Ann"): the pick list
+    # shows and the keyboard stays.
+    keys Tab
+    sleep 0.5
+    wait_front "$main_title"
+    keys BackSpace BackSpace BackSpace
+    type_text Jos
+    sleep 0.3
+    wait_front "$main_title"
+    # Third of Joseph, Josephine, Joshua, Josiah; of the whole list's most
+    # common names it would be another.
+    type_text 3
+    keys Down
+    wait_row Joshua || fail "letters and pick number 3 did not give 'Joshua' in the forenames cell"
+    ;;
+copy-paste)
+    # Answers: the first start's two; OK on the header form tells that the
+    # data was kept; the scan chosen.
+    run_program "${first_start[@]}" Ok "$(cd "$fixtures/../../resources" && pwd)/webback.jpg" -- "$batch"
+    wait_window "$main_title" >/dev/null
+    wait_front "$main_title"
+    # The header form, OK (the last control, from the first one back).
+    keys alt+e h
+    wait_window "Batch Header" >/dev/null
+    wait_front "Batch Header"
+    keys shift+Tab space
+    wait_front "$main_title"
+    type_text QZX
+    keys Down
+    wait_row ABBOTQZX || fail "typing after OK on the header form did not reach the entry box"
+    # The forename editor, Exit.
+    keys alt+e f
+    wait_window "Forename Editor" >/dev/null
+    wait_front "Forename Editor"
+    keys alt+x
+    wait_front "$main_title"
+    type_text QZW
+    keys Down
+    wait_row ABBOTQZW || fail "typing after the forename editor's Exit did not reach the entry box"
+    # Show Scan Image, its file chosen in the dialog.
+    keys alt+s Return
+    wait_window "Scan View" >/dev/null
+    wait_front "$main_title"
+    type_text QZV
+    keys Down
+    wait_row ADAMSQZV || fail "typing after Show Scan Image did not reach the entry box"
+    ;;
+places)
+    # A first run makes the settings; the places a session that tells them
+    # would keep are written in.
+    run_program "${first_start[@]}"
+    wait_window "Batch Header" >/dev/null
+    swaymsg "[pid=$program_pid] kill" >/dev/null
+    wait_end
+    sed -i -e 's/^HeaderX=.*/HeaderX=1500\r/' -e 's/^HeaderY=.*/HeaderY=1200\r/' \
+        -e 's/^F1Left=.*/F1Left=2400\r/' -e 's/^F1Top=.*/F1Top=1800\r/' \
+        -e 's/^ScanLeft=.*/ScanLeft=3000\r/' -e 's/^ScanTop=.*/ScanTop=900\r/' "$data/Pelkarini.txt"
+    # The main window, the viewer and the header form open and close (by
+    # commands: what is checked here does not hang on the keyboard), and
+    # the run ends by the main window's close box, the data not saved.
+    commands=1 run_program "$(cd "$fixtures/../../resources" && pwd)/webback.jpg" Ok No -- "$batch"
+    wait_window "$main_title" >/dev/null
+    send_command menu mnuShowScanImage
+    wait_window "Scan View" >/dev/null
+    send_command menu mnuEditHeader
+    wait_window "Batch Header" >/dev/null
+    sleep 0.5
+    send_command click cbOk
+    for _ in $(seq 100); do
+        windows | grep -q "Batch Header" || break
+        sleep 0.05
+    done
+    wait_window "$main_title" >/dev/null
+    sleep 0.5
+    swaymsg "[title=\"$main_title\"] kill" >/dev/null
+    wait_end
+    for kept in HeaderX=1500 HeaderY=1200 F1Left=2400 F1Top=1800 ScanLeft=3000 ScanTop=900; do
+        [ "$(setting "${kept%=*}")" = "${kept#*=}" ] \
+            || fail "${kept%=*} was ${kept#*=}, the run wrote $(setting "${kept%=*}")"
+    done
+    ;;
+*)
+    fail "no such case"
+    ;;
+esac
+echo "PASS ($case)"
