@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -41,7 +42,10 @@ int screenHeightTwips()
 Project::Project() = default;
 
 // The trace file closes with its QFile.
-Project::~Project() = default;
+Project::~Project()
+{
+    delete mSettleTimer;
+}
 
 // ---- Case options ---------------------------------------------------------
 

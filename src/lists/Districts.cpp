@@ -513,10 +513,14 @@ void Districts::LoadDistrictMRU()
 
 void Districts::SaveDistrictMRU() const
 {
-    for (int letter = 1; letter <= 26; ++letter) {
-        QString value;
-        for (const QString &text : mMRU[letter - 1])
-            value += text + kMruSeparator;
-        SaveUserSetting(kProductName, kMruSection, mruKey(letter), value);
-    }
+    for (int letter = 1; letter <= 26; ++letter)
+        SaveDistrictMRU(letter);
+}
+
+void Districts::SaveDistrictMRU(int letter) const
+{
+    QString value;
+    for (const QString &text : mMRU[letter - 1])
+        value += text + kMruSeparator;
+    SaveUserSetting(kProductName, kMruSection, mruKey(letter), value);
 }

@@ -145,8 +145,9 @@ public:
     QString DistrictMRU(int letter, int position) const;
 
     // ---- Validation and volume numbers (DistrictValidation.cpp) ----------------
-    // Makes the text the most recent district of its initial letter; a text
-    // that is empty or does not start with a letter A to Z changes nothing.
+    // Makes the text the most recent district of its initial letter and
+    // stores that letter's list (per user) at once; a text that is empty or
+    // does not start with a letter A to Z changes nothing.
     void Propose(const QString &text);
 
     // The records that are not Deleted, in table order, for the district
@@ -236,6 +237,8 @@ private:
     bool SaveDistricts();
     void LoadDistrictMRU();
     void SaveDistrictMRU() const;
+    // Stores one letter's list (1 to 26).
+    void SaveDistrictMRU(int letter) const;
 
     std::vector<DistrictRecord> mRecords;
     std::array<int, 28> mLetterIndex{};
