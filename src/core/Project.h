@@ -118,8 +118,9 @@ public:
     bool SetRegistryValues(bool unused = false);
     // For values that change with every pixel of a drag (a window's place
     // and size): saves every setting once they have stood still for
-    // SettleMs, rather than at each step. A save falling while events are
-    // held off (a load, a save, the program's own moves) waits its turn.
+    // SettleMs, rather than at each step, with the grid's column widths
+    // as the shut-down takes them. A save falling while events are held
+    // off (a load, a save, the program's own moves) waits its turn.
     void SaveSettingsSoon();
     static constexpr int kSettleMs = 500;
     // The name of the timer behind SaveSettingsSoon (a child of the
@@ -133,6 +134,8 @@ public:
     // grid's column widths into the table of the current layout and saves
     // every setting; otherwise does nothing.
     void RememberCols();
+    // RememberCols without the save: true when the widths were taken.
+    bool TakeColumnWidths();
     // Not owned; the window clears it (nullptr) before it goes.
     void setGridColumnSource(GridColumnSource *grid) { mGrid = grid; }
     void setPasteWindowSource(PasteWindowSource *window) { mPasteWindow = window; }

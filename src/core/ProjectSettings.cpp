@@ -930,6 +930,9 @@ void Project::SaveSettingsSoon()
                 mSettleTimer->start();
                 return;
             }
+            // The grid's columns follow the main window's size.
+            if (IsFormLoaded(QStringLiteral("Form1")))
+                TakeColumnWidths();
             SetRegistryValues();
         });
     }

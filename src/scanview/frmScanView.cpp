@@ -959,8 +959,10 @@ void frmScanView::setRulerColour(int colour)
 void frmScanView::SeeThru(bool on)
 {
     mSeeThru = on;
-    if (gProject)
+    if (gProject) {
         gProject->setRuleSeeThru(on);
+        gProject->SaveSettingsSoon();
+    }
     if (mRulerShown)
         mCanvas->update(rulerRect());
 }
@@ -1118,6 +1120,7 @@ void frmScanView::DoneRulerSetup(double, double scrollX, double home, double jum
     if (gProject) {
         gProject->setRuleScrollX1(int(VbRound(scrollX)));
         gProject->setRuleVScY1(int(VbRound(home)));
+        gProject->SaveSettingsSoon();
     }
     mnucoltop->setVisible(true);
     mHome = int(VbRound(home));

@@ -12,7 +12,8 @@
 //   scan PATH            Scan > Show Scan Image, the dialog answered PATH
 //   scan-zoom PATH       the same, then Zoom In
 //   scan-closed PATH     the same, then the viewer's own close box
-//   menu NAME            chooses the main window's menu item NAME
+//   menu NAME [ANSWER..] chooses the main window's menu item NAME and
+//                        answers what it asks with the answers given
 // Once the change is made and any save it set going has run (the program
 // saves a place that changes with a drag once the window stands still),
 // it prints the main window's frame in twips ("frame L T W H") and
@@ -162,6 +163,7 @@ int main(int argc, char **argv)
         if (change == QLatin1String("scan-closed"))
             scanViewer()->close();
     } else if (change == QLatin1String("menu")) {
+        script->answer(args.mid(2));
         if (!chooseMenu(window, args.value(1)))
             return fail("no such menu item");
     } else {

@@ -186,6 +186,12 @@ private slots:
         QTest::newRow("oversized-drop-down-ticked")
             << QStringList{"menu", "mnuOsDrop"} << QStringList{"Picklist/OversizeDrop=Y"}
             << QString();
+        QTest::newRow("pick-list-rows-changed")
+            << QStringList{"menu", "mnuChangePickRows", "12"}
+            << QStringList{"Picklist/PickRows=12"} << QString();
+        QTest::newRow("grid-font-changed")
+            << QStringList{"menu", "mnuChangeFont", "DejaVu Sans,14,-1,5,700,0,0,0,0,0", "#000080"}
+            << QStringList{"Fonts/FontSize=14", "Fonts/FontBold=Y"} << QString();
     }
 
     void changedSettingIsOnDiskWhenKilled()
@@ -228,7 +234,8 @@ private slots:
             if (section.startsWith(QLatin1String("user:"))) {
                 QCOMPARE(GetUserSetting(QStringLiteral("Pelkar"), section.mid(5), key), value);
             } else {
-                QCOMPARE(fileValue(mSettingsFile, section, key), std::optional<QString>(value));
+                QCOMPARE(fileValue(mSettingsFile, section, key).value_or(QStringLiteral("<none>")),
+                         value);
             }
         }
         if (scan.isEmpty())
@@ -245,6 +252,9 @@ private slots:
             script->answer(QStringLiteral("Yes"));
         Form1 mainWindow;
         QVERIFY(mainWindow.Load());
+        // The orderly shut-down, without the close box's question, however
+        // the checks end.
+        const auto closeDown = qScopeGuard([] { CloseDown(0, QString(), QString()); });
         QCOMPARE(script->records().size(), offered ? 3 : 2);
         QCOMPARE(script->records().at(0).prompt, kRecoveryQuestion);
         if (offered) {
@@ -253,7 +263,6 @@ private slots:
             QVERIFY(gProject->ScanOn());
             QCOMPARE(gProject->ScanFile(), QStringLiteral("page7.png"));
         }
-        CloseDown(0, QString(), QString());
     }
 };
 
