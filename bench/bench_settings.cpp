@@ -1,8 +1,8 @@
 // Every setting is written when it changes: the whole settings file
 // through a new file, flushed and renamed over the old, or one letter's
 // recently used districts into the per-user settings. Those writes come
-// with a command (a paste text answered, an option ticked, a district cell
-// left), never with a keystroke; they are compared here with a bare
+// with a command (a paste text answered, an option ticked) or a moment after
+// a district cell is left, never with a keystroke; they are compared here with a bare
 // 250-byte write and fdatasync of a file in the same folder, the least a
 // flush can cost on this disk. The files live in a folder under the
 // current one (set PELKAR_BENCH_DIR to measure another disk).
@@ -88,7 +88,8 @@ void BM_SaveEverySetting(benchmark::State &state)
 BENCHMARK(BM_SaveEverySetting)->Unit(benchmark::kMicrosecond)->Apply(RepeatedMinMedianMax);
 
 // A district cell left with another district of the same letter than the
-// last: that letter's list is written into the per-user settings.
+// last: what the cell's leaving costs. That letter's list is written into
+// the per-user settings half a second later, once districts stop coming.
 void BM_DistrictUsed(benchmark::State &state)
 {
     SettingsFixture fixture;

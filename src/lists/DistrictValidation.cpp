@@ -260,8 +260,8 @@ void Districts::Propose(const QString &text)
     if (found == texts.end())
         *last = text;
     std::rotate(texts.begin(), last, last + 1);
-    // Kept at once, a letter at a time: a crash must not cost the list.
-    SaveDistrictMRU(letter);
+    // Kept within a moment, a letter at a time: a crash must not cost the list.
+    SaveDistrictMRUSoon(letter);
 }
 
 QList<DistrictListRow> Districts::ListAllDistricts() const

@@ -14,13 +14,17 @@
 #include "core/TextHelpers.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 // One row of the table. A Deleted record keeps its place with the name
 // "????????"; every search, list and save skips it.
+class QTimer;
+
 struct DistrictRecord
 {
     bool Deleted = false;
@@ -239,10 +243,17 @@ private:
     void SaveDistrictMRU() const;
     // Stores one letter's list (1 to 26).
     void SaveDistrictMRU(int letter) const;
+    // Stores the letters changed since, once no district has been proposed
+    // for a moment: a district cell is left at typing speed, and writing the
+    // per-user settings costs several times a work-file row.
+    void SaveDistrictMRUSoon(int letter);
 
     std::vector<DistrictRecord> mRecords;
     std::array<int, 28> mLetterIndex{};
     std::array<std::array<QString, 9>, 26> mMRU;
+    std::bitset<26> mMruChanged;
+    // A child of the application, so that a test can wait for it by name.
+    QPointer<QTimer> mMruTimer;
     QString mSuppFile;
     // Lines of the supplementary file that could not be read, kept as read so
     // that rewriting the file never loses what the transcriber put there.

@@ -39,6 +39,8 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -58,8 +60,13 @@ void waitForSettledSave()
     QDeadlineTimer deadline(10000);
     QCoreApplication::processEvents();
     for (;;) {
-        const auto *settle = qApp->findChild<QTimer *>(QStringLiteral("PelkarSettingsSettle"));
-        if (!settle || !settle->isActive() || deadline.hasExpired())
+        // The settings' own timer and the district list's.
+        const QList<QTimer *> timers = qApp->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+        const bool settling = std::any_of(timers.begin(), timers.end(), [](const QTimer *t) {
+            return t->isActive() && t->objectName().startsWith(QLatin1String("Pelkar"))
+                   && t->objectName().endsWith(QLatin1String("Settle"));
+        });
+        if (!settling || deadline.hasExpired())
             return;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
