@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -41,7 +42,10 @@ int screenHeightTwips()
 Project::Project() = default;
 
 // The trace file closes with its QFile.
-Project::~Project() = default;
+Project::~Project()
+{
+    delete mSettleTimer;
+}
 
 // ---- Case options ---------------------------------------------------------
 
@@ -340,15 +344,21 @@ int Project::ColWidth(int col) const
 
 void Project::RememberCols()
 {
+    if (TakeColumnWidths())
+        SetRegistryValues();
+}
+
+bool Project::TakeColumnWidths()
+{
     if (!mGrid || mColType == 0)
-        return;
+        return false;
     const int count = mGrid->columnCount();
     if (count < 5)
-        return;
+        return false;
     const int wanted = mColType == 1 ? 5 : 6;
     for (int col = 0; col < std::min(wanted, count); ++col)
         mColWidths[mColType - 1][col] = mGrid->columnWidthTwips(col);
-    SetRegistryValues();
+    return true;
 }
 
 void Project::SaveProject()

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,7 @@
 
 class LineReader;
 class QFile;
+class QTimer;
 
 // The main window's grid, as RememberCols reads it. The grid implements it;
 // while none is set, RememberCols does nothing.
@@ -114,6 +116,16 @@ public:
     // been told; the old file is untouched and "Pelkar.ini" stays). The
     // argument changes nothing: callers pass it for their own reasons.
     bool SetRegistryValues(bool unused = false);
+    // For values that change with every pixel of a drag (a window's place
+    // and size): saves every setting once they have stood still for
+    // SettleMs, rather than at each step, with the grid's column widths
+    // as the shut-down takes them. A save falling while events are held
+    // off (a load, a save, the program's own moves) waits its turn.
+    void SaveSettingsSoon();
+    static constexpr int kSettleMs = 500;
+    // The name of the timer behind SaveSettingsSoon (a child of the
+    // application), by which a test waits for the save.
+    static QString SettleTimerName() { return QStringLiteral("PelkarSettingsSettle"); }
 
     // When the main window is loaded, RememberCols; otherwise saves every
     // setting.
@@ -122,6 +134,8 @@ public:
     // grid's column widths into the table of the current layout and saves
     // every setting; otherwise does nothing.
     void RememberCols();
+    // RememberCols without the save: true when the widths were taken.
+    bool TakeColumnWidths();
     // Not owned; the window clears it (nullptr) before it goes.
     void setGridColumnSource(GridColumnSource *grid) { mGrid = grid; }
     void setPasteWindowSource(PasteWindowSource *window) { mPasteWindow = window; }
@@ -889,4 +903,7 @@ private:
     // Trace file: open from Tracing until Project goes.
     bool mTracing = false;
     std::unique_ptr<QFile> mTraceFile;
+    // Made at the first SaveSettingsSoon, a child of the application so
+    // that it can be found by name; deleted with the project.
+    QPointer<QTimer> mSettleTimer;
 };

@@ -7,18 +7,21 @@
 #include "core/Cp1252.h"
 #include "core/FileHelpers.h"
 #include "core/FormRegistry.h"
+#include "core/Globals.h"
 #include "core/LineReader.h"
 #include "core/MessageWindows.h"
 #include "core/Services.h"
 #include "core/SettingsFileStore.h"
 #include "core/UserSettings.h"
 #include "core/VbHelpers.h"
+#include "core/clsEvents.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -908,4 +911,30 @@ bool Project::SetRegistryValues(bool)
     if (QFileInfo(old).isFile())
         QFile::remove(old);
     return true;
+}
+
+void Project::SaveSettingsSoon()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (!mSettleTimer) {
+        mSettleTimer = new QTimer(app);
+        mSettleTimer->setObjectName(SettleTimerName());
+        mSettleTimer->setSingleShot(true);
+        mSettleTimer->setInterval(kSettleMs);
+        QObject::connect(mSettleTimer, &QTimer::timeout, mSettleTimer, [this] {
+            // Halfway through a load or a save the header is half made:
+            // the settings are written once that is over.
+            if (gEvents && gEvents->NoEvents()) {
+                mSettleTimer->start();
+                return;
+            }
+            // The grid's columns follow the main window's size.
+            if (IsFormLoaded(QStringLiteral("Form1")))
+                TakeColumnWidths();
+            SetRegistryValues();
+        });
+    }
+    mSettleTimer->start();
 }

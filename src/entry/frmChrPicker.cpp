@@ -211,6 +211,8 @@ void frmChrPicker::Form_Resize()
         gProject->setCPHeight(std::min(PixelsToTwipsY(height()), kMaxStoredTwips));
         gProject->setCPWidth(std::min(PixelsToTwipsX(width()), kMaxStoredTwips));
         gProject->setCPSize(float(mCells[0]->font().pointSizeF()));
+        // Written once the window stands still.
+        gProject->SaveSettingsSoon();
     }
 }
 

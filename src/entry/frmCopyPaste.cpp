@@ -5,6 +5,7 @@
 #include "core/Services.h"
 #include "core/VbHelpers.h"
 #include "core/WindowFrame.h"
+#include "core/clsEvents.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 
@@ -88,6 +89,24 @@ void frmCopyPaste::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void frmCopyPaste::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    placeChanged();
+}
+
+void frmCopyPaste::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeChanged();
+}
+
+void frmCopyPaste::placeChanged()
+{
+    if (gProject && isVisible() && !(gEvents && gEvents->NoEvents()))
+        gProject->SaveSettingsSoon();
+}
+
 void frmCopyPaste::SetList(const QString &stored)
 {
     mTexts.SetList(stored);
@@ -141,6 +160,11 @@ void frmCopyPaste::List1_Click(int i)
             } else {
                 mTexts.setItem(n, *answer);
                 showLines();
+                // Written at once: a crash must not cost the new text. A
+                // text changes only through this question, so a write per
+                // answer costs nothing the transcriber would notice.
+                if (gProject)
+                    gProject->SetRegistryValues();
                 if (gChangeMonitor)
                     gChangeMonitor->Changed();
             }

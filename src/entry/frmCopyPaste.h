@@ -5,7 +5,8 @@
 // line asks for its new text. The texts, the window's place and its width
 // are kept in the settings (Forms/CpyPaste, PasteX, PasteY, PasteW), read
 // when the window is built and written by every settings save, which reads
-// them back through Project's PasteWindowSource.
+// them back through Project's PasteWindowSource. A new text saves the
+// settings at once; a move or a new width once the window stands still.
 //
 // The main window creates it at start-up, keeps it for the run and shows
 // it with itself while the ShowCPY option is on. Only its width can be
@@ -50,8 +51,13 @@ protected:
     // parent's right edge, not at the screen's corner over the parent's
     // menu bar.
     void showEvent(QShowEvent *event) override;
+    // A place or width the transcriber gives the window on view is saved
+    // once the window stands still.
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeChanged();
     void SetList(const QString &stored);
     void showLines();
 

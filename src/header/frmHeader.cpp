@@ -1225,6 +1225,7 @@ void frmHeader::storePosition()
     const QRect frame = WindowFrameRect(*this);
     gProject->setHdrX(PixelsToTwipsX(frame.x()));
     gProject->setHdrY(PixelsToTwipsY(frame.y()));
+    gProject->SaveSettingsSoon();
 }
 
 void frmHeader::closeEvent(QCloseEvent *event)

@@ -255,9 +255,13 @@ void Districts::Propose(const QString &text)
     const auto found = std::find(texts.begin(), texts.end(), text);
     // Absent, the text goes in and the oldest (position 9) drops out.
     const auto last = found == texts.end() ? texts.end() - 1 : found;
+    if (last == texts.begin() && found != texts.end())
+        return;
     if (found == texts.end())
         *last = text;
     std::rotate(texts.begin(), last, last + 1);
+    // Kept within a moment, a letter at a time: a crash must not cost the list.
+    SaveDistrictMRUSoon(letter);
 }
 
 QList<DistrictListRow> Districts::ListAllDistricts() const

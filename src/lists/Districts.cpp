@@ -11,9 +11,11 @@
 #include "core/UserSettings.h"
 #include "core/VbHelpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <numeric>
@@ -131,6 +133,7 @@ Districts::Districts()
 
 Districts::~Districts()
 {
+    delete mMruTimer;
     SaveDistrictMRU();
 }
 
@@ -513,10 +516,38 @@ void Districts::LoadDistrictMRU()
 
 void Districts::SaveDistrictMRU() const
 {
-    for (int letter = 1; letter <= 26; ++letter) {
-        QString value;
-        for (const QString &text : mMRU[letter - 1])
-            value += text + kMruSeparator;
-        SaveUserSetting(kProductName, kMruSection, mruKey(letter), value);
+    for (int letter = 1; letter <= 26; ++letter)
+        SaveDistrictMRU(letter);
+}
+
+void Districts::SaveDistrictMRUSoon(int letter)
+{
+    mMruChanged.set(std::size_t(letter - 1));
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        SaveDistrictMRU(letter);
+        return;
     }
+    if (!mMruTimer) {
+        mMruTimer = new QTimer(app);
+        mMruTimer->setObjectName(QStringLiteral("PelkarDistrictsSettle"));
+        mMruTimer->setSingleShot(true);
+        mMruTimer->setInterval(500);
+        QObject::connect(mMruTimer, &QTimer::timeout, mMruTimer, [this] {
+            for (int l = 1; l <= 26; ++l) {
+                if (mMruChanged.test(std::size_t(l - 1)))
+                    SaveDistrictMRU(l);
+            }
+            mMruChanged.reset();
+        });
+    }
+    mMruTimer->start();
+}
+
+void Districts::SaveDistrictMRU(int letter) const
+{
+    QString value;
+    for (const QString &text : mMRU[letter - 1])
+        value += text + kMruSeparator;
+    SaveUserSetting(kProductName, kMruSection, mruKey(letter), value);
 }

@@ -14,13 +14,17 @@
 #include "core/TextHelpers.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <vector>
 
 // One row of the table. A Deleted record keeps its place with the name
 // "????????"; every search, list and save skips it.
+class QTimer;
+
 struct DistrictRecord
 {
     bool Deleted = false;
@@ -145,8 +149,9 @@ public:
     QString DistrictMRU(int letter, int position) const;
 
     // ---- Validation and volume numbers (DistrictValidation.cpp) ----------------
-    // Makes the text the most recent district of its initial letter; a text
-    // that is empty or does not start with a letter A to Z changes nothing.
+    // Makes the text the most recent district of its initial letter and
+    // stores that letter's list (per user) at once; a text that is empty or
+    // does not start with a letter A to Z changes nothing.
     void Propose(const QString &text);
 
     // The records that are not Deleted, in table order, for the district
@@ -236,10 +241,19 @@ private:
     bool SaveDistricts();
     void LoadDistrictMRU();
     void SaveDistrictMRU() const;
+    // Stores one letter's list (1 to 26).
+    void SaveDistrictMRU(int letter) const;
+    // Stores the letters changed since, once no district has been proposed
+    // for a moment: a district cell is left at typing speed, and writing the
+    // per-user settings costs several times a work-file row.
+    void SaveDistrictMRUSoon(int letter);
 
     std::vector<DistrictRecord> mRecords;
     std::array<int, 28> mLetterIndex{};
     std::array<std::array<QString, 9>, 26> mMRU;
+    std::bitset<26> mMruChanged;
+    // A child of the application, so that a test can wait for it by name.
+    QPointer<QTimer> mMruTimer;
     QString mSuppFile;
     // Lines of the supplementary file that could not be read, kept as read so
     // that rewriting the file never loses what the transcriber put there.

@@ -215,6 +215,7 @@ void Form1::mnuChangeFont_Click()
         ApplyGridFont();
     }
     myResizer().FormResize();
+    gProject->SetRegistryValues();
 }
 
 void Form1::mnuChangePickFont_Click()
@@ -249,6 +250,7 @@ void Form1::mnuChangePickFont_Click()
             myResizer().ResetBox();
         }
         gProject->Set_PickFont(font.name, font.size, font.bold, font.italic, font.colour);
+        gProject->SetRegistryValues();
     }
     Boxes().GiveFocusBack();
 }
@@ -277,6 +279,8 @@ void Form1::mnuChangePickRows_Click()
             pickList->ChangeRows(rows.rows);
         else if (gProject)
             gProject->setPickRows(rows.rows);
+        if (gProject)
+            gProject->SetRegistryValues();
         break;
     }
     Boxes().GiveFocusBack();

@@ -2,9 +2,9 @@
 // entry boxes, the warnings, the row numbering and the batch-file naming.
 // Every option lives in Project; an item's check mark only mirrors it, so
 // each command reads the setting back after changing it (a setting that
-// refuses changes while events are held off keeps its mark too). A change
-// is written to the settings file at once, except the oversized drop-down,
-// which waits for the next full save.
+// refuses changes while events are held off keeps its mark too). Every
+// change is written to the settings file at once, so that a crash costs
+// none of them.
 
 #include "mainwindow/Form1.h"
 
@@ -55,38 +55,34 @@ int ForenameColumn()
     return gTranscription ? gTranscription->ForenamesCol() : -1;
 }
 
-// An option that only flips its setting (and, mostly, saves it).
+// An option that only flips its setting and saves it.
 struct PlainToggle
 {
     const char *name;
     bool (Project::*get)() const;
     void (Project::*set)(bool);
     bool guarded;
-    bool saves;
 };
 
 const PlainToggle kPlainToggles[] = {
-    {"mnuAutotab", &Project::AutoTab, &Project::setAutoTab, true, true},
-    {"mnuBeep", &Project::Beepit, &Project::setBeepit, false, true},
-    {"mnuDontReformatPaste", &Project::DontformatPaste, &Project::setDontformatPaste, false, true},
-    {"mnuDontReformatPicklist", &Project::DontformatPick, &Project::setDontformatPick, false,
-     true},
-    {"mnuIgnoreEnter", &Project::IgnoreEnter, &Project::setIgnoreEnter, false, true},
-    {"mnuIgnoreOdd", &Project::IgnoreOdd, &Project::setIgnoreOdd, false, true},
-    {"mnuOversizeBoxes", &Project::OverSize, &Project::setOverSize, false, true},
-    {"mnuColWidths", &Project::RestoreColWidth, &Project::setRestoreColWidth, false, true},
-    {"mnuPeriodSpace", &Project::PeriodSpace, &Project::setPeriodSpace, false, true},
-    {"mnuWarnNewForename", &Project::ForenameWarning, &Project::setForenameWarning, false, true},
-    {"mnuChangeWarning", &Project::ChangeWarning, &Project::setChangeWarning, false, true},
-    {"mnu1letterwarn", &Project::SingleLetterWarning, &Project::setSingleLetterWarning, true,
-     true},
-    {"mnuAutoComplete", &Project::bForeGhost, &Project::setBForeGhost, true, true},
-    {"mnuDistAuto", &Project::bDistGhost, &Project::setBDistGhost, true, true},
-    {"mnuHidePassword", &Project::HidePassword, &Project::setHidePassword, false, true},
-    // Written with the next full save of the settings.
-    {"mnuOsDrop", &Project::OversizedDrop, &Project::setOversizedDrop, false, false},
-    {"mnuShowFullPath", &Project::ShowFullPath, &Project::setShowFullPath, false, true},
-    {"mnuAaDIgnore", &Project::IgnoreAaD, &Project::setIgnoreAaD, true, true},
+    {"mnuAutotab", &Project::AutoTab, &Project::setAutoTab, true},
+    {"mnuBeep", &Project::Beepit, &Project::setBeepit, false},
+    {"mnuDontReformatPaste", &Project::DontformatPaste, &Project::setDontformatPaste, false},
+    {"mnuDontReformatPicklist", &Project::DontformatPick, &Project::setDontformatPick, false},
+    {"mnuIgnoreEnter", &Project::IgnoreEnter, &Project::setIgnoreEnter, false},
+    {"mnuIgnoreOdd", &Project::IgnoreOdd, &Project::setIgnoreOdd, false},
+    {"mnuOversizeBoxes", &Project::OverSize, &Project::setOverSize, false},
+    {"mnuColWidths", &Project::RestoreColWidth, &Project::setRestoreColWidth, false},
+    {"mnuPeriodSpace", &Project::PeriodSpace, &Project::setPeriodSpace, false},
+    {"mnuWarnNewForename", &Project::ForenameWarning, &Project::setForenameWarning, false},
+    {"mnuChangeWarning", &Project::ChangeWarning, &Project::setChangeWarning, false},
+    {"mnu1letterwarn", &Project::SingleLetterWarning, &Project::setSingleLetterWarning, true},
+    {"mnuAutoComplete", &Project::bForeGhost, &Project::setBForeGhost, true},
+    {"mnuDistAuto", &Project::bDistGhost, &Project::setBDistGhost, true},
+    {"mnuHidePassword", &Project::HidePassword, &Project::setHidePassword, false},
+    {"mnuOsDrop", &Project::OversizedDrop, &Project::setOversizedDrop, false},
+    {"mnuShowFullPath", &Project::ShowFullPath, &Project::setShowFullPath, false},
+    {"mnuAaDIgnore", &Project::IgnoreAaD, &Project::setIgnoreAaD, true},
 };
 
 } // namespace
@@ -135,8 +131,7 @@ void Form1::ConnectOptionCommands()
             }
             (project.*t.set)(!(project.*t.get)());
             check(t.name, (project.*t.get)());
-            if (t.saves)
-                SaveSettings();
+            SaveSettings();
             const QLatin1String name(t.name);
             if (name == QLatin1String("mnuShowFullPath") && gRecentFiles) {
                 gRecentFiles->ShowMenu();

@@ -364,6 +364,9 @@ bool frmScanView::OpenNewPic(const QString &path)
         gProject->setScanOn(true);
         gProject->setScanPath(info.absolutePath());
         gProject->setScanFile(info.fileName());
+        // Saved at once, so that a scan left open at a crash is offered
+        // again at the next start.
+        gProject->SetRegistryValues();
     }
     mCanvas->update();
     wait.reset();
@@ -404,6 +407,7 @@ void frmScanView::doRotate(float degrees)
     mImage.Rotate(double(mRotation));
     if (gProject)
         gProject->setRotation(mRotation);
+    viewChanged();
     mBackCol = 0xFFFFFF;
     mTextCol = 0;
     ApplyColours();
@@ -588,6 +592,7 @@ void frmScanView::SetZoom(int step)
         mImage.setZoomFactor(z);
         if (gProject)
             gProject->setZoom(double(mImage.ZoomFactor()));
+        viewChanged();
         GetScrollLimits();
         mJumpDistance *= double(z) / double(old);
     }
@@ -870,6 +875,21 @@ void frmScanView::resizeEvent(QResizeEvent *event)
     if (gEvents && gEvents->NoEvents())
         return;
     layOutRulerBar();
+    viewChanged();
+}
+
+void frmScanView::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    viewChanged();
+}
+
+void frmScanView::viewChanged()
+{
+    if (!gProject || !isVisible() || (gEvents && gEvents->NoEvents()))
+        return;
+    storeWindowPlace();
+    gProject->SaveSettingsSoon();
 }
 
 void frmScanView::storeWindowPlace()
@@ -894,8 +914,10 @@ void frmScanView::closeEvent(QCloseEvent *event)
         gProject->setScanOn(false);
         storeWindowPlace();
         gProject->setZoom(double(mImage.ZoomFactor()));
-        gProject->SetRegistryValues();
+        // Forgotten before the save: a crash after the viewer closed must
+        // not offer its scan again.
         gProject->setScanFile(QString());
+        gProject->SetRegistryValues();
     }
     releaseImage();
     mBackCol = 0xFFFFFF;
@@ -937,8 +959,10 @@ void frmScanView::setRulerColour(int colour)
 void frmScanView::SeeThru(bool on)
 {
     mSeeThru = on;
-    if (gProject)
+    if (gProject) {
         gProject->setRuleSeeThru(on);
+        gProject->SaveSettingsSoon();
+    }
     if (mRulerShown)
         mCanvas->update(rulerRect());
 }
@@ -1096,6 +1120,7 @@ void frmScanView::DoneRulerSetup(double, double scrollX, double home, double jum
     if (gProject) {
         gProject->setRuleScrollX1(int(VbRound(scrollX)));
         gProject->setRuleVScY1(int(VbRound(home)));
+        gProject->SaveSettingsSoon();
     }
     mnucoltop->setVisible(true);
     mHome = int(VbRound(home));

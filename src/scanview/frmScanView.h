@@ -128,6 +128,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     friend class ScanCanvas;
@@ -168,6 +169,9 @@ private:
     void wheelOnCanvas(QWheelEvent *event);
     void layOutRulerBar();
     void storeWindowPlace();
+    // The place, size or zoom the transcriber gave the viewer on view,
+    // saved once it stands still.
+    void viewChanged();
     void releaseImage();
     void ImageX1_MouseButton(int button, int action, int x, int y);
 

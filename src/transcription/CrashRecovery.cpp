@@ -122,8 +122,12 @@ bool OfferCrashRecovery(const QString &commandLine)
     const QString lastBatch = gProject->BuildBatchName();
 
     const bool rebuilt = RebuildFromWorkFile();
-    if (rebuilt)
+    if (rebuilt) {
+        // The scan the crashed run had open comes back with its batch.
+        if (!gProject->ScanFile().isEmpty())
+            OfferReopenScan();
         return true;
+    }
 
     if (!commandLine.trimmed().isEmpty() && !IsTraceOn(commandLine) && gTranscription
         && gTranscription->Restore(commandLine))

@@ -41,7 +41,9 @@ void SetRecoveryWindows(RecoveryWindows *windows);
 // the last batch continued. False leaves the district table read for the
 // header form; gHeaderResult 5 then means the transcriber ended the program
 // from the header form. Declining the recovery deletes the work file; a
-// rebuild that fails keeps it (set aside by the rebuild).
+// rebuild that fails keeps it (set aside by the rebuild). A batch rebuilt
+// or continued is followed by the offer of the scan that was open with it
+// (OfferReopenScan).
 bool OfferCrashRecovery(const QString &commandLine);
 
 // Offers to reopen the scan recorded in Project (ScanPath and ScanFile);

@@ -79,6 +79,9 @@ void OnMainWindowMoved()
 
     if (!project.DropDownPick() && pick && !pick->pickMinimised())
         storePickPlace(pick->pickGeometry());
+    // A crash must not cost the window's place; a drag is written once it
+    // stops.
+    project.SaveSettingsSoon();
 }
 
 void OnPickListMoved()
@@ -89,4 +92,5 @@ void OnPickListMoved()
     if (!pick || !pick->pickVisible() || !gMainWindow->mainVisible())
         return;
     storePickPlace(pick->pickGeometry());
+    gProject->SaveSettingsSoon();
 }

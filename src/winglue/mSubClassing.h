@@ -36,9 +36,12 @@ int RecordedMainWindowTop();
 // Form1Height and Form1Width take the main window's place, which becomes
 // the recorded one, and, unless the pick list is docked (DropDownPick) or
 // minimised, Pickleft, Picktop, PickHeight and PickWidth take the pick
-// list's. Nothing at all happens while the main window is minimised.
+// list's, and the settings are saved once the window stands still
+// (Project::SaveSettingsSoon). Nothing at all happens while the main
+// window is minimised.
 void OnMainWindowMoved();
 
 // After the pick list was moved or sized, while it and the main window are
-// on view: Pickleft, Picktop, PickHeight and PickWidth take its place.
+// on view: Pickleft, Picktop, PickHeight and PickWidth take its place, and
+// the settings are saved once it stands still.
 void OnPickListMoved();

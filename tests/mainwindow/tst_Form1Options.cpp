@@ -79,15 +79,13 @@ class tst_Form1Options : public MainWindowFixture
     }
 
 private slots:
-    // Each plain option flips its setting, its check mark and (all but the
-    // oversized drop-down) its value in the settings file; a second click
-    // puts all three back.
+    // Each plain option flips its setting, its check mark and its value in
+    // the settings file at once; a second click puts all three back.
     void plainTogglesFlipAndSave_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("savedAtOnce");
         const struct
         {
             const char *name, *section, *key;
@@ -108,18 +106,17 @@ private slots:
             {"mnuDistAuto", "Picklist", "DistGhost"},
             {"mnuHidePassword", "Forms", "HidePW"},
             {"mnuShowFullPath", "Options", "ShowFullPathname"},
+            {"mnuOsDrop", "Picklist", "OversizeDrop"},
         };
         for (const auto &r : rows)
             QTest::newRow(r.name) << QString::fromLatin1(r.name) << QString::fromLatin1(r.section)
-                                  << QString::fromLatin1(r.key) << true;
-        QTest::newRow("mnuOsDrop") << "mnuOsDrop" << "Picklist" << "OversizeDrop" << false;
+                                  << QString::fromLatin1(r.key);
     }
     void plainTogglesFlipAndSave()
     {
         QFETCH(QString, name);
         QFETCH(QString, section);
         QFETCH(QString, key);
-        QFETCH(bool, savedAtOnce);
         startWindow();
         QVERIFY(gProject->SetRegistryValues(true));
         QAction *action = window->MenuItem(name);
@@ -129,18 +126,16 @@ private slots:
 
         action->trigger();
         QCOMPARE(action->isChecked(), !before);
-        QCOMPARE(setting(section, key),
-                 savedAtOnce ? (before ? QStringLiteral("N") : QStringLiteral("Y")) : stored);
-        // The change reaches the file with the next full save.
+        QCOMPARE(setting(section, key), before ? QStringLiteral("N") : QStringLiteral("Y"));
+        // A full save keeps it.
         QVERIFY(gProject->SetRegistryValues(true));
         QCOMPARE(setting(section, key), before ? QStringLiteral("N") : QStringLiteral("Y"));
         window->ApplySettingsToMenus();
         QCOMPARE(action->isChecked(), !before);
 
-        const QString afterSave = setting(section, key);
         action->trigger();
         QCOMPARE(action->isChecked(), before);
-        QCOMPARE(setting(section, key), savedAtOnce ? stored : afterSave);
+        QCOMPARE(setting(section, key), stored);
         QVERIFY(prompts().isEmpty());
     }
 
