@@ -37,6 +37,29 @@ struct Owner
     std::unique_ptr<DistrictBox> districtBox;
     std::unique_ptr<myRichTextbox> richTextbox;
     std::unique_ptr<EntryBoxSet> entryBoxes;
+
+    // The close-down releases every object. Any still here as the process
+    // ends belong to a run ended from outside (the display lost, exit()
+    // called from a library): their destructors would save settings and
+    // reach windows through a library already half torn down, so they are
+    // left to the system, and the work file stays for the next start.
+    ~Owner()
+    {
+        (void)entryBoxes.release();
+        (void)richTextbox.release();
+        (void)districtBox.release();
+        (void)forenameBox.release();
+        (void)tressel.release();
+        (void)searcher.release();
+        (void)workFile.release();
+        (void)recentFiles.release();
+        (void)transcription.release();
+        (void)districts.release();
+        (void)foreNames.release();
+        (void)changeMonitor.release();
+        (void)project.release();
+        (void)events.release();
+    }
 };
 
 Owner &owner()

@@ -29,8 +29,8 @@ void createEntryBoxes();
 // gTressel whenever it exists. Call after creating them.
 void bindBatchFileHooks();
 
-// Releases gWorkFile, which closes the work file and deletes it when this
-// run opened it.
+// Releases gWorkFile, which closes the work file, and deletes it when this
+// run opened it and the close-down said so (clsWorkFile::DeleteWhenReleased).
 void releaseWorkFile();
 
 // Releases every single object that exists: the others first, then

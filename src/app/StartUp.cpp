@@ -191,7 +191,7 @@ bool StartUp(Form1 &mainWindow)
 {
     if (!InstanceLock::acquire()) {
         mainWindow.UnloadByCode();
-        SystemMessageBox(kProductName + QStringLiteral(" is already running"), Mb::Exclamation,
+        SystemMessageBox(InstanceLock::RefusalText(InstanceLock::refusedBy()), Mb::Exclamation,
                          kProductName);
         return false;
     }
@@ -204,6 +204,15 @@ bool StartUp(Form1 &mainWindow)
     if (!gProject->GetPathToFolders()) {
         SystemMessageBox(QStringLiteral("Pelkar cannot continue without that Folder"), Mb::Critical,
                          kProductName + QStringLiteral(" Ending"));
+        return stop(mainWindow);
+    }
+
+    // A copy started from another home whose settings name this data folder
+    // would offer this copy's live work file for recovery: it is refused
+    // before anything in the folder is read.
+    if (!InstanceLock::acquireDataFolder(gProject->DataPath())) {
+        SystemMessageBox(InstanceLock::RefusalText(InstanceLock::refusedBy()), Mb::Exclamation,
+                         kProductName);
         return stop(mainWindow);
     }
 
@@ -295,7 +304,7 @@ bool StartUp(Form1 &mainWindow)
     return true;
 }
 
-void CloseDown(int errNo, const QString &title, const QString &text)
+void CloseDown(int errNo, const QString &title, const QString &text, bool keepWorkFile)
 {
     // Closing the main window below comes back here through its close
     // handler; the shut-down runs once.
@@ -341,6 +350,8 @@ void CloseDown(int errNo, const QString &title, const QString &text)
 
     // Closing down normally ends the batch's crash protection: the work file
     // goes before anything else.
+    if (gWorkFile && !keepWorkFile)
+        gWorkFile->DeleteWhenReleased();
     ProgramObjects::releaseWorkFile();
     // gEvents goes last: the others may still hold events off as they close.
     ProgramObjects::releaseAll();

@@ -12,7 +12,9 @@ bool StartUp(Form1 &mainWindow);
 
 // Saves what must survive the run and releases everything, the main window
 // last. With errNo other than 0 nothing is saved and the error is shown.
-void CloseDown(int errNo, const QString &title, const QString &text);
+// The work file goes, unless keepWorkFile (a close by the system while the
+// batch holds unsaved rows: the next start offers them back).
+void CloseDown(int errNo, const QString &title, const QString &text, bool keepWorkFile = false);
 
 // The welcome text shown on the first run.
 QString WelcomeText();

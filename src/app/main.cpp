@@ -1,5 +1,6 @@
 // Pelkar: keying in the entries of a civil-registration index.
 
+#include "app/EndSignals.h"
 #include "app/StartUp.h"
 #include "core/QtServices.h"
 #include "core/ScriptedServices.h"
@@ -83,17 +84,18 @@ int main(int argc, char **argv)
                      Qt::QueuedConnection);
     if (!mainWindow.Load())
         return 0;
+    // "started" on the standard output tells a test that the start is over
+    // and the event loop runs (the start-up benchmark times the start by it).
     // A test that looks only at what a start leaves behind (the settings
     // file holds the window's place and the grid's column widths) has the
     // program close down the orderly way as soon as the start is over.
     // The shut-down itself runs, without the close box's save question.
-    // "started" on the standard output tells when the start was over, for
-    // the start-up benchmark, which times the start without the shut-down.
-    if (script && qEnvironmentVariableIsSet("PELKAR_CLOSE_WHEN_STARTED"))
+    if (script)
         QTimer::singleShot(0, &mainWindow, [] {
             std::fputs("started\n", stdout);
             std::fflush(stdout);
-            CloseDown(0, QString(), QString());
+            if (qEnvironmentVariableIsSet("PELKAR_CLOSE_WHEN_STARTED"))
+                CloseDown(0, QString(), QString());
         });
     // A test that plays the transcriber's part beyond the messages writes
     // commands on the program's standard input, one a line. "close": the
@@ -154,5 +156,13 @@ int main(int argc, char **argv)
                              }
                          });
     }
+    // A terminate or hang-up signal closes down as a close by the system
+    // does: no question, the settings saved, unsaved rows kept for recovery.
+    EndSignals::install([&mainWindow, asked = false]() mutable {
+        if (asked)
+            return;
+        asked = true;
+        mainWindow.CloseBySystem();
+    });
     return app.exec();
 }

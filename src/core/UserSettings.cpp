@@ -211,8 +211,10 @@ void IgnoreRelativeConfigHome()
 QString LoginName()
 {
     // Every per-user value names it, and the look-up reads the password
-    // file; the user a run runs as stays the same, so once is enough.
-    static const QString name = [] {
+    // file; the user a run runs as stays the same, so once is enough. Never
+    // destroyed: a value saved while the program ends (from another static
+    // object's destructor) still finds it.
+    static const QString *const name = new QString([] {
         if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name && *pw->pw_name)
             return QFile::decodeName(pw->pw_name);
         for (const char *variable : {"USER", "LOGNAME"}) {
@@ -221,6 +223,6 @@ QString LoginName()
                 return value;
         }
         return QString();
-    }();
-    return name;
+    }());
+    return *name;
 }

@@ -42,6 +42,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -357,7 +358,12 @@ bool Form1::Form_QueryUnload(int UnloadMode)
         break;
     }
 
-    if (gChangeMonitor && gChangeMonitor->AnyChange() && gProject) {
+    // Another program ending this one (a terminate or hang-up signal) has
+    // no one to answer a question: nothing is asked, and unsaved rows stay
+    // in the work file for the next start to offer back.
+    const bool bySystem = UnloadMode == AppTaskManager;
+    const bool keepWorkFile = bySystem && gChangeMonitor && gChangeMonitor->AnyChange();
+    if (!bySystem && gChangeMonitor && gChangeMonitor->AnyChange() && gProject) {
         const int answer = ShowMessage(
             reason + kCrLf + QStringLiteral("Do you want to Save your data first?"),
             Mb::YesNoCancel | Mb::Question | Mb::SystemModal, kProductName);
@@ -395,8 +401,17 @@ bool Form1::Form_QueryUnload(int UnloadMode)
     if (mTime)
         mTime->setInterval(0);
     UnHook();
-    CloseDown(0, QString(), QString());
+    CloseDown(0, QString(), QString(), keepWorkFile);
     return false;
+}
+
+void Form1::CloseBySystem()
+{
+    // A load, save or upload under way, or a question on screen, still
+    // uses what the close-down releases: the close waits until they are
+    // over.
+    if (QApplication::activeModalWidget() || Form_QueryUnload(AppTaskManager))
+        QTimer::singleShot(200, this, [this] { CloseBySystem(); });
 }
 
 void Form1::closeEvent(QCloseEvent *event)

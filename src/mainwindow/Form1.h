@@ -74,6 +74,9 @@ public:
     // is refused (a load, save or upload under way, Cancel, a failed save,
     // or No to exiting with invalid data); nothing is then changed.
     bool Form_QueryUnload(int UnloadMode);
+    // The close another program asks for (a terminate or hang-up signal):
+    // Form_QueryUnload as the task manager's, once nothing is under way.
+    void CloseBySystem();
 
     // Start-up's hooks into the main window.
     void CreateTimerAndRelay();

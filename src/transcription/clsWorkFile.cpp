@@ -165,9 +165,11 @@ void clsWorkFile::AtWritePoint(const char *point)
 
 clsWorkFile::~clsWorkFile()
 {
-    // Only a file this run has opened is deleted: one a crashed run left,
-    // not yet offered for recovery, is the transcriber's only copy.
-    if (mOwnsFile)
+    // Only a file this run has opened is deleted, and only at an orderly
+    // close-down: one a crashed run left, not yet offered for recovery, is
+    // the transcriber's only copy, and so is this run's when it is ended
+    // from outside.
+    if (mOwnsFile && mDeleteWhenReleased)
         DeleteWork();
     else
         CloseWork();

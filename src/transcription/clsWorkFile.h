@@ -20,7 +20,8 @@
 // only "not -1" (an earlier run never closed the file) is acted on.
 //
 // No other copy of the program can reach the file while it is open: the
-// instance lock already keeps a second copy from running.
+// instance lock in the data folder keeps out a second copy, whatever home
+// it runs from.
 
 #include <QFile>
 #include <QList>
@@ -37,7 +38,9 @@ class clsWorkFile
 {
 public:
     clsWorkFile();
-    // Class_Terminate: deletes the work file and releases the grid.
+    // Closes the work file and releases the grid; deletes the file only
+    // when the close-down said so (DeleteWhenReleased). A run that ends any
+    // other way leaves the file for the next start's recovery.
     ~clsWorkFile();
     clsWorkFile(const clsWorkFile &) = delete;
     clsWorkFile &operator=(const clsWorkFile &) = delete;
@@ -67,6 +70,9 @@ public:
     // DeleteWork, enables the object again, opens an empty file and resets
     // the highest record.
     void StartNewWorkfile();
+    // The orderly close-down's word that the batch's protection may end:
+    // released after this, a file this run opened is deleted.
+    void DeleteWhenReleased() { mDeleteWhenReleased = true; }
 
     // The writes. Each does nothing while the object is disabled, and
     // returns false when something was refused or could not be written.
@@ -261,7 +267,8 @@ private:
     int mRecordLength = 0;
     int mHighestRecord = 0;
     bool mDisabled = false;
-    bool mOwnsFile = false; // opened by this run: deleted when released
+    bool mOwnsFile = false; // opened by this run: deleted at an orderly release
+    bool mDeleteWhenReleased = false;
     bool mWriteFailed = false; // a write was refused: the file is not whole
     bool mWriteFailTold = false;
     bool mRewriting = false;

@@ -23,11 +23,17 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QSysInfo>
 #include <QThread>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kApp = QStringLiteral("Pelkar");
@@ -131,7 +137,7 @@ public:
     QProcess::ExitStatus kill()
     {
         mProcess.kill(); // SIGKILL
-        mProcess.waitForFinished(10000);
+        mProcess.waitForFinished(60000);
         return mProcess.exitStatus();
     }
     QString errors() { return QString::fromLocal8Bit(mProcess.readAllStandardError()); }
@@ -195,6 +201,11 @@ private slots:
     void secondCopyIsRefusedAndTouchesNothing_data();
     void secondCopyIsRefusedAndTouchesNothing();
     void killedCopyDoesNotBlockTheNextStart();
+    void dataFolderOfARunningCopyIsRefused();
+    void lockNoCopyHoldsIsTakenOver_data();
+    void lockNoCopyHoldsIsTakenOver();
+    void endSignalClosesDownAndKeepsUnsavedRows_data();
+    void endSignalClosesDownAndKeepsUnsavedRows();
     void firstStartInstallsTheShippedLists();
     void missingForenameFileClosesDown();
     void missingDistrictFileClosesDown();
@@ -435,7 +446,10 @@ void tst_StartUp::secondCopyIsRefusedAndTouchesNothing()
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     const QList<MessageRecord> asked = second.messages();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0].prompt, QStringLiteral("Pelkar is already running"));
+    // The refusal names the lock file, for whoever finds no copy running.
+    QCOMPARE(asked[0].prompt, QStringLiteral("Pelkar is already running\r\nIf Pelkar is not running, "
+                                             "delete \"")
+                                  + InstanceLock::path() + QStringLiteral("\" and start again."));
     QCOMPARE(asked[0].title, QStringLiteral("Pelkar"));
     QCOMPARE(asked[0].style, int(Mb::Exclamation));
     QCOMPARE(snapshot(home()), before);
@@ -462,6 +476,206 @@ void tst_StartUp::killedCopyDoesNotBlockTheNextStart()
     QVERIFY(next.waitForMessages(1));
     QCOMPARE(next.messages()[0].prompt, WelcomeText());
     next.kill();
+}
+
+// Two homes whose settings name one data folder (a shared or synced folder):
+// the second copy is refused before it reads anything there, so the first
+// copy's work file is never offered, deleted or shared.
+void tst_StartUp::dataFolderOfARunningCopyIsRefused()
+{
+    prepareDataFolder();
+    ProgramRun first(homePath(QStringLiteral("script1")), {}, {batchFixture()});
+    QVERIFY(first.start());
+    QVERIFY2(first.waitForOutputLine(QStringLiteral("started")), qPrintable(first.errorOutput()));
+    const QByteArray work = readAll(workPath());
+    QVERIFY(!work.isEmpty());
+    const QStringList before = snapshot(documentsData());
+    const QString lock = QDir(documentsData()).filePath(QStringLiteral("Pelkar.lock"));
+
+    const QString otherHome = homePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(otherHome));
+    {
+        const ProgramHome programHome(QFile::encodeName(otherHome));
+        ProgramRun second(homePath(QStringLiteral("script2")), {QStringLiteral("Ok")});
+        QVERIFY(second.start());
+        QVERIFY(second.waitForExit());
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        const QList<MessageRecord> told = second.messages();
+        QVERIFY2(told.size() == 1, qPrintable(asked(second)));
+        QCOMPARE(told[0].prompt,
+                 QStringLiteral("Pelkar is already running\r\nIf Pelkar is not running, delete \"")
+                     + lock + QStringLiteral("\" and start again."));
+        QCOMPARE(told[0].style, int(Mb::Exclamation));
+        QCOMPARE(told[0].title, QStringLiteral("Pelkar"));
+    }
+    QCOMPARE(snapshot(documentsData()), before);
+    QCOMPARE(readAll(workPath()), work);
+    QVERIFY(first.isRunning());
+    first.kill();
+}
+
+void tst_StartUp::lockNoCopyHoldsIsTakenOver_data()
+{
+    QTest::addColumn<bool>("inDataFolder"); // else the home's
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("held"); // locked open by a live process
+
+    // What a power cut at start-up, a crash or a reused process number
+    // leaves: three days old, and no process holds it.
+    for (const bool data : {false, true}) {
+        for (const char *content : {"empty", "zeros", "random", "dead-process", "live-process"})
+            QTest::addRow("%s-%s", data ? "data-folder" : "home", content) << data << content << false;
+        // Whatever it holds, a lock a live copy holds keeps the start out.
+        QTest::addRow("%s-held-by-a-live-copy", data ? "data-folder" : "home") << data << "empty" << true;
+    }
+}
+
+void tst_StartUp::lockNoCopyHoldsIsTakenOver()
+{
+    QFETCH(bool, inDataFolder);
+    QFETCH(QString, content);
+    QFETCH(bool, held);
+    prepareDataFolder();
+    const QString lock = inDataFolder ? QDir(documentsData()).filePath(QStringLiteral("Pelkar.lock"))
+                                      : QDir(home()).filePath(QStringLiteral(".Pelkar.lock"));
+
+    // A lock as QLockFile writes it: process, program, machine, machine and
+    // boot ids, one a line.
+    const auto lockNaming = [](qint64 pid, const QString &program) {
+        return QByteArray::number(pid) + '\n' + program.toUtf8() + '\n'
+               + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n'
+               + QSysInfo::bootUniqueId() + '\n';
+    };
+    QByteArray bytes;
+    if (content == QLatin1String("zeros")) {
+        bytes = QByteArray(64, '\0');
+    } else if (content == QLatin1String("random")) {
+        QRandomGenerator random(40);
+        for (int i = 0; i < 64; ++i)
+            bytes.append(char(random.bounded(256)));
+    } else if (content == QLatin1String("dead-process")) {
+        QProcess gone;
+        gone.start(QStringLiteral("sleep"), {QStringLiteral("0")});
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        bytes = lockNaming(pid, QStringLiteral("pelkar"));
+    } else if (content == QLatin1String("live-process")) {
+        // A process number the system has given to a live process since.
+        bytes = lockNaming(QCoreApplication::applicationPid(),
+                           QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+    {
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                                 QFileDevice::FileModificationTime));
+    }
+    int holder = -1;
+    if (held) {
+        holder = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(holder >= 0 && ::flock(holder, LOCK_EX | LOCK_NB) == 0);
+    }
+
+    ProgramRun run(homePath(QStringLiteral("script")),
+                   held ? QStringList{QStringLiteral("Ok")} : QStringList{});
+    run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(run.start());
+    QVERIFY(run.waitForExit());
+    if (holder >= 0)
+        ::close(holder);
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    if (held) {
+        const QList<MessageRecord> told = run.messages();
+        QVERIFY2(told.size() == 1, qPrintable(asked(run)));
+        QCOMPARE(told[0].prompt,
+                 QStringLiteral("Pelkar is already running\r\nIf Pelkar is not running, delete \"")
+                     + lock + QStringLiteral("\" and start again."));
+        QCOMPARE(readAll(lock), bytes);
+        return;
+    }
+    QVERIFY2(run.messages().isEmpty(), qPrintable(asked(run)));
+    QCOMPARE(run.output(), QStringLiteral("started\n"));
+    // Taken over for the run, and given up at its end.
+    QVERIFY(!QFileInfo::exists(lock));
+}
+
+// A terminate or hang-up signal (the system shutting down, a logout) closes
+// the program down as a close by the system: nothing is asked, the settings
+// are written, the companion is told the program has ended, and a batch
+// with unsaved rows stays in the work file for the next start.
+void tst_StartUp::endSignalClosesDownAndKeepsUnsavedRows_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("terminate-unsaved-rows") << int(SIGTERM) << true;
+    QTest::newRow("terminate-nothing-unsaved") << int(SIGTERM) << false;
+    QTest::newRow("hang-up-unsaved-rows") << int(SIGHUP) << true;
+    QTest::newRow("hang-up-nothing-unsaved") << int(SIGHUP) << false;
+}
+
+void tst_StartUp::endSignalClosesDownAndKeepsUnsavedRows()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, unsaved);
+    prepareDataFolder();
+    CrashWriter writer;
+    QVERIFY(writer.start(documentsData(), batchFixture()));
+    QStringList written;
+    QVERIFY2(writer.waitForStep(1, written), qPrintable(writer.errors()));
+    const QByteArray loaded = readAll(workPath());
+    QCOMPARE(writer.kill(), QProcess::CrashExit);
+
+    // Unsaved: the rows a crash left, rebuilt and in no file yet. Else the
+    // batch opened from its file and not changed.
+    QStringList answers;
+    QStringList arguments;
+    if (unsaved) {
+        answers = {QStringLiteral("Yes"), QStringLiteral("Ok")};
+    } else {
+        QVERIFY(QFile::remove(workPath()));
+        arguments = {batchFixture()};
+    }
+    {
+        ProgramRun run(homePath(QStringLiteral("script")), answers, arguments);
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(asked(run)));
+        QCOMPARE(records(waitForFile(workPath(), loaded)), records(loaded));
+        QCOMPARE(GetSharedSetting(kApp, QStringLiteral("Tressel"), QStringLiteral("YTQ")),
+                 QStringLiteral("1905B1"));
+        // Whatever the close-down writes is seen afresh.
+        QVERIFY(QFile::remove(settingsPath()));
+
+        run.sendSignal(signal);
+        QVERIFY2(run.waitForExit(), qPrintable(asked(run)));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY2(run.messages().size() == answers.size(), qPrintable(asked(run)));
+    }
+    const auto lines = ReadTextLines(settingsPath());
+    QVERIFY(lines);
+    QVERIFY(lines->contains(QStringLiteral("[Forms]")));
+    QVERIFY(lines->contains(QStringLiteral("InitialHelp=Y")));
+    for (const char *key : {"YTQ", "District", "OldRow", "Saved"})
+        QCOMPARE(GetSharedSetting(kApp, QStringLiteral("Tressel"), QString::fromLatin1(key), "<none>"),
+                 QString());
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Crash"), QStringLiteral("Handle")),
+             QStringLiteral("-1"));
+    QVERIFY(!QFileInfo::exists(InstanceLock::path()));
+    if (!unsaved) {
+        QVERIFY(!QFileInfo::exists(workPath()));
+        return;
+    }
+
+    // The next start offers the rows back.
+    QCOMPARE(records(readAll(workPath())), records(loaded));
+    script->answer({QStringLiteral("Yes"), QStringLiteral("Ok"), QStringLiteral("No")});
+    Form1 mainWindow;
+    QVERIFY(mainWindow.Load());
+    QCOMPARE(script->records().value(0).prompt, kRecoveryQuestion);
+    QCOMPARE(gridRows(mainWindow.fgInput()), written);
+    mainWindow.close();
 }
 
 void tst_StartUp::firstStartInstallsTheShippedLists()
@@ -612,9 +826,13 @@ void tst_StartUp::crashedBatchIsRecovered()
         QCOMPARE(asked[1].kind, QStringLiteral("popup"));
         QCOMPARE(asked[1].prompt, QStringLiteral("ERROR RECOVERY - PELKAR IS RELOADING THE LAST BATCH"));
         QCOMPARE(asked[1].style, 0);
+        // Killed once its start is over: the rewrite is done (after the load
+        // alone it holds what the file held, so the file cannot tell), and
+        // the kill does not land inside the rebuild.
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(run.errorOutput()));
         const QByteArray expected = withoutTrailingDeletedRows(flushed);
-        QCOMPARE(records(waitForFile(workPath(), expected)), records(expected));
-        run.kill();
+        QCOMPARE(records(readAll(workPath())), records(expected));
+        QVERIFY(run.kill());
         QCOMPARE(run.messages().size(), 2);
     }
 
@@ -625,6 +843,7 @@ void tst_StartUp::crashedBatchIsRecovered()
     {
         Form1 mainWindow;
         QVERIFY(mainWindow.Load());
+        QCOMPARE(script->records().value(0).prompt, kRecoveryQuestion);
         QVERIFY(mainWindow.isVisible());
         QCOMPARE(gridRows(mainWindow.fgInput()), written);
         QVERIFY(QFileInfo::exists(workPath()));

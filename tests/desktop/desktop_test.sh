@@ -17,6 +17,9 @@
 #   no-browser        with no opener at all, F1 names the page in a message
 #   header-place      the header form closed and opened again stands where
 #                     it stood
+#   lost-display      the X server gone under a batch with a row not saved:
+#                     the program ends without crashing, its work file stays,
+#                     and the next start offers the row back
 # Exits 77 (skipped) only when no X server can start here.
 set -euo pipefail
 
@@ -65,7 +68,7 @@ start_desktop() {
     # side by side never meet on one display.
     Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
-    local xvfb=$!
+    xvfb=$!
     pids+=("$xvfb")
     for _ in $(seq 200); do
         [ -s "$work/display" ] && break
@@ -106,7 +109,7 @@ run_program() {
     rm -f "$work/script.log"
     env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" \
-        QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 PELKAR_SCRIPT="$work/script" \
+        QT_QPA_PLATFORM=${platform:-xcb} QT_FONT_DPI=96 PELKAR_SCRIPT="$work/script" \
         PATH="${program_path:-$PATH}" ${desktop_shell:+PELKAR_DESKTOP_SHELL=1} \
         "$program" "$@" >"$work/program.log" 2>&1 </dev/null &
     program_pid=$!
@@ -287,6 +290,36 @@ header-place)
     again=$(settled_frame "$header")
     echo "second opening: frame at $again"
     [ "$first" = "$again" ] || fail "the header form moved between openings: $first, then $again"
+    ;;
+lost-display)
+    run_program "${first_start[@]}" -- "$batch"
+    main=$(wait_window "1905 Births")
+    sleep 0.5
+    # A row typed and left: in the work file, in no batch file.
+    xdotool type --delay 20 QZX
+    xdotool key Down
+    wait_file_line "$data/PelkarWork" QZX || fail "the typed row did not reach the work file"
+    kill -KILL "$xvfb"
+    wait "$xvfb" 2>/dev/null || true
+    for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$program_pid" 2>/dev/null && fail "the program went on without its display"
+    status=0
+    wait "$program_pid" || status=$?
+    echo "the program ended with status $status once its display was gone"
+    # Qt ends such a run with exit(1); a crash ends it with 128 + a signal.
+    [ "$status" -lt 128 ] || fail "the program crashed as its display went (status $status)"
+    if grep -q "AddressSanitizer\|runtime error" "$work/program.log"; then
+        fail "the sanitizers found a fault as the display went"
+    fi
+    grep -q QZX "$data/PelkarWork" 2>/dev/null || fail "the work file did not survive the lost display"
+    # The next start (no display needed) offers the row back and rebuilds it;
+    # the settings were never saved, so the welcome comes first again.
+    platform=offscreen
+    run_program Ok Yes Ok
+    wait_file_line "$work/script.log" "did not closedown properly" \
+        || fail "the next start did not offer the recovery"
+    wait_file_line "$data/PelkarWork.bak" QZX || fail "the next start did not rebuild the row"
+    grep -q QZX "$data/PelkarWork" || fail "the rebuilt work file lost the row"
     ;;
 *)
     fail "no such case"

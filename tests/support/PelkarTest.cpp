@@ -2,6 +2,7 @@
 #include "TempHome.h"
 
 #include "core/Globals.h"
+#include "core/InstanceLock.h"
 #include "core/SettingsFileStore.h"
 
 #include <QDir>
@@ -53,6 +54,9 @@ void PelkarTest::cleanup()
     ProgramObjects::releaseAll();
     ProgramObjects::resetState();
     ClearIniStore();
+    // A test that failed before its program closed down still holds the
+    // lock, in a home about to go: the next test must take its own.
+    InstanceLock::release();
     const QStringList left = script ? script->pending() : QStringList();
     script.reset();
     Services::clear();

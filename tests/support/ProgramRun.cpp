@@ -8,6 +8,9 @@
 #include <QThread>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 ProgramRun::ProgramRun(const QString &scriptPath, const QStringList &answers,
                        const QStringList &arguments)
     : mScriptPath(scriptPath), mArguments(arguments)
@@ -20,10 +23,7 @@ ProgramRun::ProgramRun(const QString &scriptPath, const QStringList &answers,
 
 ProgramRun::~ProgramRun()
 {
-    if (mProcess.state() != QProcess::NotRunning) {
-        mProcess.kill();
-        mProcess.waitForFinished(5000);
-    }
+    kill();
 }
 
 void ProgramRun::setEnvironment(const QString &name, const QString &value)
@@ -69,10 +69,34 @@ void ProgramRun::command(const QString &line)
     mProcess.waitForBytesWritten(5000);
 }
 
-void ProgramRun::kill()
+bool ProgramRun::kill()
 {
+    if (mProcess.state() == QProcess::NotRunning)
+        return true;
     mProcess.kill();
-    mProcess.waitForFinished(10000);
+    return mProcess.waitForFinished(60000);
+}
+
+void ProgramRun::sendSignal(int signal)
+{
+    if (mProcess.processId() > 0)
+        ::kill(pid_t(mProcess.processId()), signal);
+}
+
+bool ProgramRun::waitForOutputLine(const QString &line, int msecs)
+{
+    QDeadlineTimer deadline(msecs);
+    while (!deadline.hasExpired()) {
+        while (mProcess.canReadLine()) {
+            const QString read = QString::fromLocal8Bit(mProcess.readLine());
+            mOutput += read;
+            if (read.trimmed() == line)
+                return true;
+        }
+        if (!mProcess.waitForReadyRead(100) && mProcess.state() == QProcess::NotRunning)
+            return false;
+    }
+    return false;
 }
 
 QList<MessageRecord> ProgramRun::messages() const

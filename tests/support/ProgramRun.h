@@ -37,7 +37,17 @@ public:
     bool waitForExit(int msecs = 30000);
     // Waits until the log holds at least count records; false on time-out.
     bool waitForMessages(int count, int msecs = 30000);
-    void kill();
+    // Kills the program (SIGKILL) and waits until it has ended; false when it
+    // has not ended within a minute. A program held in a write to a busy
+    // disk ends only once the write is over: until then it still holds its
+    // lock and its files.
+    bool kill();
+    // Sends the signal (SIGTERM, SIGHUP) to the running program.
+    void sendSignal(int signal);
+    // Waits until the program has printed the line on its standard output
+    // ("started": its start-up is over and its event loop runs); false on
+    // time-out or when it ended first.
+    bool waitForOutputLine(const QString &line, int msecs = 30000);
     // Writes a command line on the program's standard input (read when the
     // program runs with PELKAR_READ_COMMANDS: "close" clicks the main
     // window's close box).

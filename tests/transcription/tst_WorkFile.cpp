@@ -1203,9 +1203,23 @@ private slots:
         QCOMPARE(handleValue(), QStringLiteral("-1"));
         QVERIFY(workFile->WorkExists());
 
-        // Released at shut-down: the file goes.
+        // Released at an orderly shut-down: the file goes.
+        workFile->DeleteWhenReleased();
         workFile.reset();
         QVERIFY(!QFile::exists(workPath()));
+        QCOMPARE(handleValue(), QStringLiteral("-1"));
+    }
+
+    // Released without the close-down's word (a run ended from outside), the
+    // file stays for the next start's recovery, closed.
+    void workFileStaysWhenReleasedWithoutCloseDown()
+    {
+        loadBatch();
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveHeaderToWork());
+        QVERIFY(workFile->SaveGridToWork());
+        workFile.reset();
+        QCOMPARE(workBytes(), golden("workfile-load"));
         QCOMPARE(handleValue(), QStringLiteral("-1"));
     }
 
