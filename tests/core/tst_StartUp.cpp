@@ -469,12 +469,21 @@ void tst_StartUp::killedCopyDoesNotBlockTheNextStart()
     }
     QVERIFY(QFileInfo::exists(InstanceLock::path()));
 
-    // The welcome text again (the crash lost the settings that would have
-    // recorded it), never the already-running refusal.
+    // Never the already-running refusal: the welcome text again when the
+    // crash came before the settings that record it were kept (they are
+    // kept as they change), else a start that asks nothing.
+    QFile settings(settingsPath());
+    const bool welcomed =
+        settings.open(QIODevice::ReadOnly) && settings.readAll().contains("\nInitialHelp=Y");
     ProgramRun next(homePath(QStringLiteral("script2")), {QStringLiteral("Ok")});
     QVERIFY(next.start());
-    QVERIFY(next.waitForMessages(1));
-    QCOMPARE(next.messages()[0].prompt, WelcomeText());
+    if (welcomed) {
+        QVERIFY(next.waitForOutputLine(QStringLiteral("started")));
+        QVERIFY(next.messages().isEmpty());
+    } else {
+        QVERIFY(next.waitForMessages(1));
+        QCOMPARE(next.messages()[0].prompt, WelcomeText());
+    }
     next.kill();
 }
 

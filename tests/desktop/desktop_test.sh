@@ -312,10 +312,15 @@ lost-display)
         fail "the sanitizers found a fault as the display went"
     fi
     grep -q QZX "$data/PelkarWork" 2>/dev/null || fail "the work file did not survive the lost display"
-    # The next start (no display needed) offers the row back and rebuilds it;
-    # the settings were never saved, so the welcome comes first again.
+    # The next start (no display needed) offers the row back and rebuilds it.
+    # Settings are kept as they change: the welcome comes first again only
+    # when the first run was gone before it had kept any.
     platform=offscreen
-    run_program Ok Yes Ok
+    if grep -q "^InitialHelp=Y" "$data/Pelkarini.txt" 2>/dev/null; then
+        run_program Yes Ok
+    else
+        run_program Ok Yes Ok
+    fi
     wait_file_line "$work/script.log" "did not closedown properly" \
         || fail "the next start did not offer the recovery"
     wait_file_line "$data/PelkarWork.bak" QZX || fail "the next start did not rebuild the row"
