@@ -19,9 +19,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDistrictFields = 10;
+// Far beyond any real district file: a fetch that goes past it is refused.
+constexpr qint64 kMaxDistrictFile = 32 * 1024 * 1024;
 
 } // namespace
 
@@ -129,13 +133,29 @@ void DistrictFileDownload::start(const QUrl &url, int timeoutMs)
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(timeoutMs);
     mReply = mManager->get(request);
+    mRefusedSize = 0;
     QNetworkReply *reply = mReply;
+    // A server that sends without end must not fill the memory: a file far
+    // beyond any real district file is refused as it comes.
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, reply](qint64 received, qint64 total) {
+                if (reply != mReply || std::max(received, total) <= kMaxDistrictFile)
+                    return;
+                mRefusedSize = std::max(received, total);
+                reply->abort();
+            });
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         if (reply != mReply)
             return;
         mReply = nullptr;
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (mRefusedSize > 0) {
+            emit Finished(status, QByteArray(),
+                          QStringLiteral("a file of at least ") + QString::number(mRefusedSize)
+                                  + QStringLiteral(" bytes, far beyond any district file"));
+            return;
+        }
         const QByteArray body = reply->readAll();
         QString error;
         if (reply->error() != QNetworkReply::NoError)

@@ -64,4 +64,7 @@ signals:
 private:
     QNetworkAccessManager *mManager = nullptr;
     QNetworkReply *mReply = nullptr; // owned by the manager; deleted later
+    // The size of a file refused as it came for being far beyond any real
+    // district file; 0 while none was.
+    qint64 mRefusedSize = 0;
 };

@@ -141,6 +141,10 @@ private slots:
         QTest::newRow("transfer-cut-off")
                 << "HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n" + kNewLines + "DELTA|1837|1"
                 << QByteArray() << "";
+        // A server sending far beyond any real district file: refused as
+        // it comes, never held whole nor installed.
+        QTest::newRow("far-beyond-any-district-file")
+                << LoopbackServer::http(200, kNewLines.repeated(330000)) << QByteArray() << "";
         QTest::newRow("heading-and-end-lines")
                 << LoopbackServer::http(200, "Districts\n" + kNewLines + "END\n")
                 << "Districts\r\n" + kNewFile + "END\r\n\r\n" << "";
