@@ -71,8 +71,12 @@ bool ContinueLastBatch(const QString &lastBatch)
     Project &project = *gProject;
     project.setBatchName(lastBatch);
     project.GoToSaveDir();
-    if (!FileExists(QDir(project.SavePath()).filePath(lastBatch)))
+    // A batch whose file is gone is not open either: nothing may be written
+    // to its work file or restored from it in its name.
+    if (!FileExists(QDir(project.SavePath()).filePath(lastBatch))) {
+        project.setBatchName(QString());
         return false;
+    }
 
     RecoveryWindow().HideForm1();
     {

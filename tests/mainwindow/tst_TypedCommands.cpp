@@ -272,6 +272,11 @@ private slots:
                            "work=4\tADAMS\tJ_HN\t\"Leeds, West\"\t9b\t12", "closeAsks",
                            "line=ADAMS,J_HN,\"Leeds, West\",9b,12"};
 
+        QTest::newRow("district-enter-copies-the-previous-district")
+            << QStringList{"4,3="} << "4,3" << "{Enter}{Down}" << QStringList{"No"}
+            << QStringList{"said=" + newDistrict, "4,3=Leeds, West,9b", "box=5,4", "unsaved=Y",
+                           "work=4\tADAMS\tJ_HN\t\"Leeds, West\"\t9b\t12", "closeAsks"};
+
         // A failed open gives the batch back with the box where it stood:
         // what is typed next goes into that cell, never into the title line.
         QTest::newRow("failed-open-keeps-the-box-on-its-cell")
@@ -294,6 +299,17 @@ private slots:
             << QStringList{"Yes"}
             << QStringList{"4,1=ADAMS", "4,2=J_HN", "9,4=13", "box=4,1",
                            "line=ADAMS,J_HN,Leeds,9b,12", "line=ALLEN,*,Bath,5*,13"};
+
+        const QString finalPageQuestion =
+            QStringLiteral("The final row of your file should be a +PAGE,n (where n is the next "
+                           "page number)\r\nWould you like me to add this row for you?");
+        // Send file drops the blank row that ends the grid before it asks for
+        // the last "+PAGE" line: the row the transcriber deleted stays held.
+        QTest::newRow("send-file-keeps-the-deleted-row-held")
+            << QStringList{"11,1=", "11,2=", "11,3=", "11,4="} << "4,1" << "{Menu:mnuDelRow}{Menu:mnuTransmit}{Menu:mnuReplaceRow}"
+            << QStringList{"Yes", "Cancel"}
+            << QStringList{"said=" + finalPageQuestion, "4,1=ADAMS", "4,2=J_HN", "5,2=Mary",
+                           "box=4,1", "line=ADAMS,J_HN,Leeds,9b,12"};
 
         // Insert Blank on the surname column passes over the page and
         // comment lines: no line text lands in an entry, no entry on a line.
@@ -373,11 +389,20 @@ private slots:
     }
 
     // The batch of the last run is in the save folder, without a work file;
-    // the transcriber declines to continue it and, from the header form of
-    // a new batch, opens a file that is no batch: refused, and nothing is
-    // written or rebuilt in the declined batch's name.
+    // the transcriber declines to continue it (or its file has gone from
+    // the save folder, so that nothing is offered) and, from the header form
+    // of a new batch, opens a file that is no batch: refused, and nothing is
+    // written or rebuilt in the name of the batch that is not open.
+    void failedOpenFromTheStartHeaderFormKeepsTheSettings_data()
+    {
+        QTest::addColumn<bool>("fileGone");
+        QTest::newRow("batch-declined") << false;
+        QTest::newRow("batch-file-gone") << true;
+    }
+
     void failedOpenFromTheStartHeaderFormKeepsTheSettings()
     {
+        QFETCH(bool, fileGone);
         script->answer({QStringLiteral("Use Default"), QStringLiteral("Ok")});
         {
             Form1 first;
@@ -407,18 +432,25 @@ private slots:
         const QByteArray before = TestFiles::readBytes(settings);
         QCOMPARE(settingOf(before, "BatchYear"), QByteArray("1905"));
         QVERIFY(!QFileInfo::exists(work));
+        const QString moved = homePath(QStringLiteral("1905B1A0012.ZEL"));
+        if (fileGone)
+            QVERIFY(QFile::rename(saved, moved));
 
         const QString offer = QStringLiteral("Would you like to continue using batch \r\n"
                                              "1905B1A0012.ZEL?");
+        const QString refused =
+            QStringLiteral("That is not a valid file - The first line does not start with +INFO.");
         {
-            ProgramRun run(homePath(QStringLiteral("script2")),
-                           {QStringLiteral("No"), notes, QStringLiteral("Ok")});
+            QStringList answers{notes, QStringLiteral("Ok")};
+            if (!fileGone)
+                answers.prepend(QStringLiteral("No"));
+            ProgramRun run(homePath(QStringLiteral("script2")), answers);
             run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
             QVERIFY(run.start());
-            QVERIFY2(run.waitForMessages(1), qPrintable(run.errorOutput()));
-            QThread::msleep(300);
+            QVERIFY2(run.waitForOutputLine(QStringLiteral("started")),
+                     qPrintable(run.errorOutput()));
             run.command(QStringLiteral("menu mnuFileOpen"));
-            QVERIFY2(run.waitForMessages(3), qPrintable(run.errorOutput()));
+            QVERIFY2(run.waitForMessages(int(answers.size())), qPrintable(run.errorOutput()));
             QThread::msleep(500);
             run.command(QStringLiteral("close"));
             QVERIFY2(run.waitForExit(), qPrintable(run.errorOutput()));
@@ -427,11 +459,14 @@ private slots:
             QStringList prompts;
             for (const MessageRecord &r : run.messages())
                 prompts << (r.kind == QLatin1String("openFile") ? r.kind : r.prompt);
-            QCOMPARE(prompts, (QStringList{offer, QStringLiteral("openFile"),
-                                           QStringLiteral("That is not a valid file - The first "
-                                                          "line does not start with +INFO.")}));
+            QStringList expected{QStringLiteral("openFile"), refused};
+            if (!fileGone)
+                expected.prepend(offer);
+            QVERIFY2(prompts == expected, qPrintable(prompts.join(u'|')));
         }
-        // No year was read from an empty header into the settings.
+        // No year was read from an empty header into the settings (they hold
+        // the start-up header form's blank year, as a close from the form
+        // leaves them), and no work file was written.
         QVERIFY(settingOf(TestFiles::readBytes(settings), "BatchYear") != "1837");
         QVERIFY(!QFileInfo::exists(work));
     }
