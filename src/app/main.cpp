@@ -130,12 +130,16 @@ int main(int argc, char **argv)
                                      continue;
                                  }
                                  // "type NAME TEXT": the text typed over the
-                                 // box of that name; "click NAME": the
-                                 // button of that name pressed.
+                                 // box of that name, when it is on view and
+                                 // open to typing as for the transcriber;
+                                 // "click NAME": the button of that name
+                                 // pressed.
                                  const QList<QByteArray> words = command.split(' ');
                                  if (words.size() >= 2 && words[0] == "type") {
-                                     if (auto *box = front->findChild<QLineEdit *>(
-                                             QString::fromLatin1(words[1]))) {
+                                     auto *box = front->findChild<QLineEdit *>(
+                                         QString::fromLatin1(words[1]));
+                                     if (box && box->isVisible() && box->isEnabled()
+                                         && !box->isReadOnly()) {
                                          box->setFocus(Qt::TabFocusReason);
                                          box->selectAll();
                                          box->insert(QString::fromUtf8(

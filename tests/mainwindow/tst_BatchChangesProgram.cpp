@@ -105,6 +105,41 @@ private slots:
                      QString());
     }
 
+    // Start New Batch on a fiche batch in the real program: the header form
+    // shows the fiche number box, the next fiche's number is typed into it,
+    // and the new batch's header takes that number.
+    void newFicheBatchTakesTheNumberTyped()
+    {
+        firstStart();
+        const QString fixture = QDir(QStringLiteral(PELKAR_FIXTURES))
+                                    .filePath(QStringLiteral("batch-births-plain-fiche/input.ZEL"));
+        const QString batch = QDir(output()).filePath(QStringLiteral("1905B1A0012.ZEL"));
+        QVERIFY(QFile::copy(fixture, batch));
+        const QString settings = QDir(output()).filePath(QStringLiteral("../Pelkarini.txt"));
+
+        ProgramRun run(homePath(QStringLiteral("script")),
+                       {QStringLiteral("No"), QStringLiteral("Ok"), QStringLiteral("Ok")}, {batch});
+        run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(run.errorOutput()));
+        run.command(QStringLiteral("menu mnuNewPage"));
+        QVERIFY2(run.waitForMessages(1), qPrintable(run.errorOutput()));
+        QCOMPARE(run.messages()[0].prompt,
+                 QStringLiteral("Do you want to save the existing data first?"));
+        QThread::msleep(800);
+        run.command(QStringLiteral("type tbBatch 13"));
+        run.command(QStringLiteral("click cbOk"));
+        // The number reaches the settings as the new batch starts.
+        QDeadlineTimer deadline(10000);
+        while (!readAll(settings).contains("\r\nBatchNo=13\r\n") && !deadline.hasExpired())
+            QThread::msleep(100);
+        QStringList asked;
+        for (const MessageRecord &r : run.messages())
+            asked << r.prompt;
+        QVERIFY2(readAll(settings).contains("\r\nBatchNo=13\r\n"), qPrintable(asked.join(u'|')));
+        QVERIFY(run.kill());
+    }
+
     // The first header form with a scan shown and closed from its Scan menu:
     // the viewer was the last window on view, yet the run goes on until the
     // form's close box ends it the orderly way.
