@@ -126,13 +126,15 @@ private slots:
         QVERIFY2(run.waitForMessages(1), qPrintable(run.errorOutput()));
         QCOMPARE(run.messages()[0].prompt,
                  QStringLiteral("Do you want to save the existing data first?"));
-        QThread::msleep(800);
-        run.command(QStringLiteral("type tbBatch 13"));
-        run.command(QStringLiteral("click cbOk"));
-        // The number reaches the settings as the new batch starts.
-        QDeadlineTimer deadline(10000);
-        while (!readAll(settings).contains("\r\nBatchNo=13\r\n") && !deadline.hasExpired())
-            QThread::msleep(100);
+        // Typed and confirmed again until the form has come up and taken them
+        // (a command reaching the main window instead does nothing); the
+        // number reaches the settings as the new batch starts.
+        QDeadlineTimer deadline(20000);
+        while (!readAll(settings).contains("\r\nBatchNo=13\r\n") && !deadline.hasExpired()) {
+            run.command(QStringLiteral("type tbBatch 13"));
+            run.command(QStringLiteral("click cbOk"));
+            QThread::msleep(500);
+        }
         QStringList asked;
         for (const MessageRecord &r : run.messages())
             asked << r.prompt;
