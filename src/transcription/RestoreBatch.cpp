@@ -33,7 +33,9 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
+// The grid rows a load makes before it reads: more than a batch of a
+// hundred thousand entries needs.
+constexpr qsizetype kRoomAtOnce = 131'072;
 
 // Every comma splits; each field loses its enclosing quotes as the
 // quote-aware split's would.
@@ -307,12 +309,18 @@ bool Transcription::Restore(const QString &path)
     // go at the end.
     const int rowsBefore = mGrid->Rows();
     // Blank lines are skipped, so they get no room: a file of them alone
-    // would otherwise make millions of empty rows.
+    // would otherwise make millions of empty rows. A line that holds
+    // something may still be no entry (each is told, and the load can be
+    // cancelled at the first), so beyond what any batch holds the room comes
+    // as the rows do, doubling.
     const auto roomNeeded = std::min<qsizetype>(reader.filledLinesLeft() + 2, 10'000'000);
-    if (roomNeeded > rowsBefore) {
+    const auto growTo = [this, roomNeeded](qsizetype rows) {
+        if (rows <= mGrid->Rows())
+            return;
         EventsOffGuard quiet;
-        mGrid->setRows(int(roomNeeded));
-    }
+        mGrid->setRows(int(std::min(rows, roomNeeded)));
+    };
+    growTo(std::min<qsizetype>(roomNeeded, kRoomAtOnce));
     const auto trimRows = [this, rowsBefore, &g] { SetRowCount(std::max(rowsBefore, g + 1)); };
     while (!reader.atEnd()) {
         QString line = VbTrim(translator->Translate(reader.readLine()));
@@ -350,6 +358,8 @@ bool Transcription::Restore(const QString &path)
         }
 
         ++g;
+        if (g >= mGrid->Rows())
+            growTo(qsizetype(mGrid->Rows()) * 2);
         if (!AddFileLine(line, g)) {
             trimRows();
             resume.dismiss();

@@ -209,6 +209,8 @@ private slots:
     void firstStartInstallsTheShippedLists();
     void missingForenameFileClosesDown();
     void missingDistrictFileClosesDown();
+    void unusableListsAreToldAtStart_data();
+    void unusableListsAreToldAtStart();
     void traceOnWritesTheRunLine_data();
     void traceOnWritesTheRunLine();
     void crashedBatchIsRecovered_data();
@@ -759,6 +761,59 @@ void tst_StartUp::missingDistrictFileClosesDown()
     QCOMPARE(script->records()[2].title, QStringLiteral("Pelkar.xxxx"));
     QVERIFY(gProject == nullptr && gEvents == nullptr && gTranscription == nullptr);
     QVERIFY(!mainWindow.isVisible());
+}
+
+void tst_StartUp::unusableListsAreToldAtStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("told"); // %PATH% for the file
+
+    QByteArray random;
+    QRandomGenerator generator(42);
+    for (int i = 0; i < 4000; ++i)
+        random.append(char(generator.bounded(256)));
+    const QString noDistricts = QStringLiteral("Read_Districts, Your District File %PATH% holds no "
+                                               "districts: none can be checked or picked until it "
+                                               "is replaced");
+    QTest::newRow("empty-district-file") << "Pelkar_Districts.txt" << QByteArray() << noDistricts;
+    QTest::newRow("district-file-of-notes-only")
+        << "Pelkar_Districts.txt" << QByteArray("# nothing yet\r\n\r\n") << noDistricts;
+    QTest::newRow("forename-file-of-random-bytes")
+        << "Pelkar_Name2.txt" << random
+        << QStringLiteral("Forenames Init, Your Name File %PATH% is not a text file: no forename "
+                          "can be picked until it is replaced");
+    QTest::newRow("empty-forename-file")
+        << "Pelkar_Name2.txt" << QByteArray()
+        << QStringLiteral("Forenames Init, Your Name File %PATH% holds no forenames");
+}
+
+// A list the start can read but that gives nothing to check or pick from
+// is told at once, and the start goes on: the transcriber learns why no
+// district is checked before keying a page.
+void tst_StartUp::unusableListsAreToldAtStart()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, told);
+    prepareDataFolder();
+    const QString path = QDir(documentsData()).filePath(QStringLiteral("Files/") + file);
+    QVERIFY(QFileInfo::exists(path));
+    {
+        QFile list(path);
+        QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(list.write(bytes), bytes.size());
+    }
+
+    ProgramRun run(homePath(QStringLiteral("script")), {QStringLiteral("Ok")});
+    run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(run.start());
+    QVERIFY2(run.waitForExit(), qPrintable(asked(run)));
+    QCOMPARE(run.output(), QStringLiteral("started\n"));
+    const QList<MessageRecord> records = run.messages();
+    QVERIFY2(records.size() == 1, qPrintable(asked(run)));
+    QCOMPARE(records[0].prompt, told.replace(QStringLiteral("%PATH%"), path));
+    QCOMPARE(records[0].style, int(Mb::Exclamation));
 }
 
 void tst_StartUp::traceOnWritesTheRunLine_data()

@@ -542,6 +542,20 @@ private slots:
                 << false << okReply(update("\"44\"", kNewDistricts))
                 << uploaded + "\r\nI downloaded a new District File" << newInstalled
                 << "FrmUpdate got District File";
+        QTest::newRow("upload, key with a blank before")
+                << false << okReply(update(" 44", kNewDistricts))
+                << uploaded + "\r\nI downloaded a new District File" << newInstalled
+                << "FrmUpdate got District File";
+        QTest::newRow("download, key in quotes")
+                << true << okReply(update("\"44\"", kNewDistricts))
+                << "I've download a new version of the District File" << newInstalled
+                << "FrmUpdate got District File";
+        // A key that is still no number refuses the file only: the upload
+        // the server accepted is told as succeeded.
+        QTest::newRow("upload, key not a number")
+                << false << okReply(update("4x", kNewDistricts))
+                << uploaded + "\r\n" + refused.arg("its version is not a number") << QByteArray()
+                << "Error: the update's key= is not a number - update refused";
         QTest::newRow("upload, unrecognised reply")
                 << false << LoopbackServer::tagged("<FILEUPLOAD RESULT=OK>\n</fileupload>\n")
                 << "File Upload Failed.\r\nThere was no recognised response from Quorvel.   : %B"

@@ -590,6 +590,23 @@ private slots:
         }
     }
 
+    // Lines that hold something but are no entry: each is told, and the
+    // load cancelled at the first has taken no room for the others.
+    void linesOfNoEntryTakeNoRoomBeforehand()
+    {
+        const QString path = homePath("in/x.ZEL");
+        QVERIFY(TestFiles::writeBytes(path, crlf(birthsHeader() << "ABBOT,Ann,Leeds,9b,12")
+                                                    + QByteArray("x\r\n").repeated(3'000'000)));
+        script->answer(QStringLiteral("Cancel"));
+        PeakMemory::Growth growth;
+        QVERIFY(!gTranscription->Restore(path));
+        if (growth.measurable())
+            QVERIFY2(growth.megabytes() < 64, qPrintable(QString::number(growth.megabytes())
+                                                         + QStringLiteral(" MB")));
+        QCOMPARE(messages(), QStringList{"box 17 Pelkar: Line 3 - x" + kCrLf
+                                         + "has insufficient fields and has been ignored"});
+    }
+
     void restoreSuppliesFormatAndLetter()
     {
         const QString input = homePath("in/x.ZEL");
