@@ -72,9 +72,16 @@ void frmCopyPaste::showEvent(QShowEvent *event)
     if (SideWindowsArePopups() && parentWidget()) {
         // A popup stands against its parent, wherever the compositor has put
         // that: beside its right edge, at its top. Placed before it appears,
-        // it appears there.
+        // it appears there. The compositor does not move a popup back onto
+        // the screen, so beside a main window too wide to leave it room on
+        // the screen it would not be seen: it then stands inside the main
+        // window's right edge, as it does where the main window fills the
+        // screen on a desktop that places windows.
         const QWidget *parent = parentWidget()->window();
-        setGeometry(QRect(parent->mapToGlobal(QPoint(parent->width(), 0)), size()));
+        const bool roomBeside = parent->frameGeometry().width() + frameGeometry().width()
+                                <= Services::screen().screenRect().width();
+        const int left = roomBeside ? parent->width() : std::max(0, parent->width() - width());
+        setGeometry(QRect(parent->mapToGlobal(QPoint(left, 0)), size()));
     } else if (!mPlaced && parentWidget()) {
         mPlaced = true;
         const QRect parent = parentWidget()->window()->frameGeometry();

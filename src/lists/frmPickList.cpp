@@ -249,10 +249,25 @@ void frmPickList::resizeEvent(QResizeEvent *event)
     Resize_Picklist_LV();
 }
 
+void frmPickList::setVisible(bool visible)
+{
+    mDismissed = false;
+    QWidget::setVisible(visible);
+}
+
 void frmPickList::closeEvent(QCloseEvent *event)
 {
     if (!mUnloading)
         event->ignore();
+    // A popup has no close box: a close is the compositor taking it away,
+    // as a Wayland compositor does when another window gets the keyboard (a
+    // message). Left on view, the list would be drawn into again, which the
+    // compositor takes as a fault that ends the program's connection: it is
+    // hidden, and shown again once the main window has the keyboard back.
+    if (!mUnloading && SideWindowsArePopups() && isVisible()) {
+        QWidget::setVisible(false);
+        mDismissed = true;
+    }
     setPickNormal();
     if (gProject && !gProject->DropDownPick()) {
         const QRect frame = WindowFrameRect(*this);

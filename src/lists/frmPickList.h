@@ -87,6 +87,11 @@ public:
     // the close box among them, leaves it open.
     void Unload();
 
+    // Whether the compositor took the list away (see closeEvent) since the
+    // program last showed or hid it.
+    bool Dismissed() const { return mDismissed; }
+    void setVisible(bool visible) override;
+
     // Project::PickWindow
     bool pickVisible() const override { return isVisible(); }
     void setPickVisible(bool visible) override { setVisible(visible); }
@@ -110,5 +115,6 @@ private:
     bool mFromPickList = false;
     bool mLastMinimised = false;
     bool mUnloading = false;
+    bool mDismissed = false;
     std::function<void()> mPlaceByBox;
 };

@@ -7,6 +7,7 @@
 #include "core/MessageWindows.h"
 #include "core/Project.h"
 #include "core/Services.h"
+#include "core/WindowFrame.h"
 #include "core/clsEvents.h"
 #include "entry/DistrictBox.h"
 #include "entry/FlexGrid.h"
@@ -18,6 +19,7 @@
 #include "entry/myRichTextbox.h"
 #include "lists/frmDistricts.h"
 #include "lists/frmForenames.h"
+#include "lists/frmPickList.h"
 #include "mainwindow/Form1BoxParts.h"
 #include "mainwindow/FormBackground.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -441,6 +443,16 @@ void Form1::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
+    // A Wayland compositor takes the popups (the pick list, the paste texts)
+    // away when another window gets the keyboard: they come back with it.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()
+        && !isMinimized() && SideWindowsArePopups() && gProject) {
+        auto *pick = qobject_cast<frmPickList *>(FindForm(QStringLiteral("frmPickList")));
+        if (pick && pick->Dismissed())
+            pick->show();
+        if (gProject->CopyPaste() && !myCopyPaste().isVisible())
+            myCopyPaste().setVisible(true);
+    }
 }
 
 void Form1::resizeEvent(QResizeEvent *event)

@@ -13,7 +13,8 @@
 #   copy-paste    after OK on the header form and after the forename
 #                 editor's Exit, the main window is in front with the
 #                 keyboard (Copy/Paste shown with it) and typing reaches the
-#                 entry box; so too after Show Scan Image
+#                 entry box; so too after Show Scan Image, and the pick
+#                 list still serves once the viewer has had the keyboard
 #   places        window places the compositor does not tell (it tells
 #                 none) never overwrite the places kept in the settings
 # Exits 77 (skipped) only when sway is not installed. sway refuses to run as
@@ -290,6 +291,28 @@ copy-paste)
     type_text QZV
     keys Down
     wait_row ADAMSQZV || fail "typing after Show Scan Image did not reach the entry box"
+    # The viewer given the keyboard (a click on it) while the pick list
+    # shows, and then the main window: the compositor takes the main
+    # window's popups away as it leaves. Back in the main window, letters
+    # and a pick number still go through the list; drawing into a popup
+    # taken away would end the program's connection to the compositor.
+    keys Tab BackSpace BackSpace BackSpace BackSpace
+    sleep 0.3
+    swaymsg "[title=\"Scan View\"] focus" >/dev/null
+    for _ in $(seq 100); do
+        [[ "$(focused_title)" == *"Scan View"* ]] && break
+        sleep 0.05
+    done
+    [[ "$(focused_title)" == *"Scan View"* ]] || fail "the viewer did not get the keyboard"
+    sleep 0.3
+    swaymsg "[title=\"$main_title\"] focus" >/dev/null
+    wait_front "$main_title"
+    type_text Jos
+    sleep 0.3
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended once the viewer had had the keyboard"
+    type_text 3
+    keys Down
+    wait_row Joshua || fail "letters and pick number 3 after the viewer had the keyboard did not give 'Joshua'"
     ;;
 places)
     # A first run makes the settings; the places a session that tells them

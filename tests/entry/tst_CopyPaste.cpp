@@ -306,19 +306,26 @@ private slots:
     // accepts no focus; where it does not (a Wayland session, whose
     // compositor gives every new top-level window the keyboard and puts it
     // where it likes) it is a popup attached to the main window, which the
-    // program places beside the main window's right edge.
+    // program places beside the main window's right edge, or inside it
+    // where the screen leaves no room beside it (the compositor would leave
+    // a popup off the screen).
     void neverTakesTheKeyboard_data()
     {
         QTest::addColumn<bool>("systemPlaces");
-        QTest::newRow("windows placed by the system") << true;
-        QTest::newRow("windows placed by a compositor") << false;
+        QTest::addColumn<int>("mainWidth");
+        QTest::addColumn<int>("expectedLeft");
+        QTest::newRow("windows placed by the system") << true << 500 << 0;
+        QTest::newRow("windows placed by a compositor") << false << 500 << 500;
+        QTest::newRow("compositor, main window as wide as the screen") << false << 1900 << -1;
     }
     void neverTakesTheKeyboard()
     {
         QFETCH(bool, systemPlaces);
+        QFETCH(int, mainWidth);
+        QFETCH(int, expectedLeft);
         static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = systemPlaces;
         QWidget main;
-        main.setGeometry(100, 80, 500, 300);
+        main.setGeometry(10, 80, mainWidth, 300);
         main.show();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         frmCopyPaste w(&main);
@@ -332,7 +339,9 @@ private slots:
             // (The offscreen platform activates every other window it shows,
             // whatever its hints say.)
             QCOMPARE(QApplication::activeWindow(), &main);
-            QCOMPARE(w.geometry().topLeft(), main.mapToGlobal(QPoint(main.width(), 0)));
+            // -1: inside the main window's right edge.
+            const int left = expectedLeft >= 0 ? expectedLeft : main.width() - w.width();
+            QCOMPARE(w.geometry().topLeft(), main.mapToGlobal(QPoint(left, 0)));
         }
     }
 

@@ -3,6 +3,7 @@
 // scrolling and TopRow follow each other, sizes follow the twips (15 a
 // pixel on the scripted screen), and Redraw pauses painting.
 
+#include "PeakMemory.h"
 #include "PelkarTest.h"
 
 #include "core/Globals.h"
@@ -508,6 +509,10 @@ PELKAR_TEST(tst_FlexGridView)
 // the figure is the program's and not the allocator's.
 void tst_FlexGridView::scrollingKeepsNoMemory()
 {
+    // Under AddressSanitizer the heap is the sanitizer's, whose quarantine
+    // keeps freed blocks: the allocator's figures say nothing then.
+    if (PeakMemory::kSanitized)
+        QSKIP("memory is not measured under AddressSanitizer");
     mGrid->setRows(3000);
     for (int r = 40; r < 3000; ++r)
         mGrid->setTextMatrix(r, 0, QString::number(r));

@@ -14,7 +14,9 @@
 #include "entry/FlexGridView.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
+#include "entry/frmCopyPaste.h"
 #include "lists/frmPickList.h"
+#include "mainwindow/Form1BoxParts.h"
 #include "mainwindow/ShowStatus.h"
 #include "mainwindow/clsTressel.h"
 #include "transcription/clsWorkFile.h"
@@ -487,6 +489,51 @@ private slots:
             QCOMPARE(QApplication::activeWindow(), window.get());
             QCOMPARE(QApplication::focusWidget(), window->tbForeNameView());
         }
+    }
+
+    // A Wayland compositor takes a window's popups away when another window
+    // gets the keyboard, and Qt then closes them. The pick list, which
+    // refuses every other close, must not stay on view there: drawn into
+    // again, a popup taken away makes the compositor end the program's
+    // connection. It and the paste texts come back once the main window has
+    // the keyboard again.
+    void popupsTakenAwayComeBackWithTheKeyboard()
+    {
+        static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
+        startWindow();
+        gProject->setForePick(true);
+        gProject->setCopyPaste(true);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->setPasteTexts(window->boxParts());
+        QWidget *paste = window->boxParts()->pasteWindow();
+        paste->show();
+        clickCell(4, gTranscription->ForenamesCol());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Jo"));
+        frmPickList *pick = pickList();
+        QTRY_VERIFY(pick && pick->isVisible());
+        QTRY_VERIFY(paste->isVisible());
+
+        // What Qt does when the compositor takes the popups away.
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        pick->windowHandle()->close();
+        paste->windowHandle()->close();
+        QVERIFY(!pick->isVisible());
+        QVERIFY(pick->Dismissed());
+        QVERIFY(!paste->isVisible());
+
+        other.hide();
+        window->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), window.get());
+        QTRY_VERIFY(pick->isVisible());
+        QVERIFY(!pick->Dismissed());
+        QVERIFY(paste->isVisible());
+        // The box types on with the list beside it.
+        QTest::keyClicks(window->tbForeNameView(), QStringLiteral("s"));
+        QCOMPARE(QApplication::focusWidget(), window->tbForeNameView());
+        QVERIFY(pick->isVisible());
     }
 
     // The entry box's frame is its outermost pixels on any screen: at 150%

@@ -660,22 +660,44 @@ private slots:
     {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<float>("zoom");
-        QTest::newRow("200%, zoom 56.25%") << qreal(2.0) << 0.5625f;
-        QTest::newRow("200%, three eighths") << qreal(2.0) << 0.375f;
-        QTest::newRow("200%, actual size") << qreal(2.0) << 1.0f;
-        QTest::newRow("150%, three quarters") << qreal(1.5) << 0.75f;
-        QTest::newRow("150%, twice") << qreal(1.5) << 2.0f;
+        QTest::addColumn<bool>("group4");
+        QTest::newRow("200%, zoom 56.25%") << qreal(2.0) << 0.5625f << false;
+        QTest::newRow("200%, three eighths") << qreal(2.0) << 0.375f << false;
+        QTest::newRow("200%, actual size") << qreal(2.0) << 1.0f << false;
+        QTest::newRow("150%, three quarters") << qreal(1.5) << 0.75f << false;
+        QTest::newRow("150%, twice") << qreal(1.5) << 2.0f << false;
+        QTest::newRow("Group 4 TIFF, 200%, zoom 56.25%") << qreal(2.0) << 0.5625f << true;
+        QTest::newRow("Group 4 TIFF, 150%, three quarters") << qreal(1.5) << 0.75f << true;
     }
     void paintsBlackAndWhiteAtTheDevicesResolution()
     {
         QFETCH(qreal, ratio);
         QFETCH(float, zoom);
-        QImage grey(203, 157, QImage::Format_Grayscale8);
-        for (int y = 0; y < grey.height(); ++y)
-            for (int x = 0; x < grey.width(); ++x)
-                grey.scanLine(y)[x] = uchar((x * 3 + y * 5) % 7 < 3 ? 0 : 255);
-        const QImage mono = grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-        const QString page = save("fine.png", mono, "PNG");
+        QFETCH(bool, group4);
+        QString page;
+        if (group4) {
+            if (!QImageReader::supportedImageFormats().contains("tiff"))
+                QSKIP("this Qt has no TIFF plugin");
+            // A page as index scans come: 64 x 48, CCITT Group 4, black
+            // stripes 4 pixels wide that step right every second row.
+            const QByteArray strip = QByteArray::fromHex(
+                "36cdb36cdb36cdb36cdbffff492492492492ffffd24924924924bffff492492492492fff"
+                "fd24924924924bffffa492492492497ffffa492492492497ffffa492492492497ffff149"
+                "2492492497fffd24924924924bffff492492492492ffffd24924924924bffff492492492"
+                "492ffffe924924924925ffffe924924924925ffffe924924924925ffffc524924924925f"
+                "fff492492492492ffffd24924924924bffff492492492492ffffd24924924924bffffa49"
+                "2492492497ffffa492492492497ffffa492492492497ffff001001");
+            page = write("fine.tif", tiffFile({{256, 64}, {257, 48}, {258, 1}, {259, 4}, {262, 0},
+                                               {277, 1}, {278, 48}},
+                                              {strip}));
+        } else {
+            QImage grey(203, 157, QImage::Format_Grayscale8);
+            for (int y = 0; y < grey.height(); ++y)
+                for (int x = 0; x < grey.width(); ++x)
+                    grey.scanLine(y)[x] = uchar((x * 3 + y * 5) % 7 < 3 ? 0 : 255);
+            const QImage mono = grey.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+            page = save("fine.png", mono, "PNG");
+        }
         const QSize logical(90, 70);
         const QRect exposed(2, 2, 60, 40);
         constexpr int scroll = 4;
