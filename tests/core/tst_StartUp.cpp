@@ -1442,6 +1442,8 @@ void tst_StartUp::foldersOfAnyNameComeBackAtTheNextStart_data()
         << QStringLiteral("anne") << QStringLiteral("Dane \u0141ukasza") << QString() << false;
     QTest::newRow("data-folder-ending-in-a-space")
         << QStringLiteral("anne") << QStringLiteral("Data ") << QString() << false;
+    QTest::newRow("data-folder-beginning-with-a-space")
+        << QStringLiteral("anne") << QStringLiteral(" Data") << QString() << false;
     QTest::newRow("save-folder-ending-in-a-space")
         << QStringLiteral("anne") << QString() << QStringLiteral("Save ") << false;
 }
