@@ -10,7 +10,7 @@
 #include "MainWindowBench.h"
 
 #include "core/FileHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QAction>
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include "BatchWindowBench.h"
 
 #include "core/LineReader.h"
-#include "lists/GridReplace.h"
+#include "transcription/GridReplace.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,11 +9,11 @@
 
 #include "core/clsEvents.h"
 #include "entry/DistrictBox.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "entry/RichTextBox.h"
-#include "entry/VbKeyCodes.h"
+#include "winglue/VbKeyCodes.h"
 #include "lists/Districts.h"
-#include "lists/frmPickList.h"
+#include "windows/frmPickList.h"
 #include "core/FormRegistry.h"
 
 #include "GeneratedDistricts.h"

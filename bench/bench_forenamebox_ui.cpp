@@ -10,14 +10,14 @@
 #include "core/Project.h"
 #include "core/ScriptedServices.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
 #include "entry/ForenameBox.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
-#include "entry/VbKeyCodes.h"
+#include "grid/FlexGrid.h"
 #include "lists/ForeNames.h"
-#include "lists/frmPickList.h"
 #include "transcription/Transcription.h"
+#include "windows/frmPickList.h"
+#include "winglue/VbKeyCodes.h"
 
 #include "GeneratedForenames.h"
 

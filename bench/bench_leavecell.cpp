@@ -25,10 +25,10 @@
 #include "BatchWindowBench.h"
 
 #include "entry/RichTextBox.h"
-#include "entry/VbKeyCodes.h"
-#include "mainwindow/clsTressel.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/clsWorkFile.h"
+#include "windows/clsTressel.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <benchmark/benchmark.h>
 

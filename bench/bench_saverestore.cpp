@@ -18,7 +18,7 @@
 #include "core/Project.h"
 #include "core/ScriptedServices.h"
 #include "core/TextHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Transcription.h"
 
 #include <benchmark/benchmark.h>

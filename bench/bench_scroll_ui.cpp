@@ -8,8 +8,8 @@
 #include "BatchWindowBench.h"
 
 #include "entry/RichTextBox.h"
-#include "entry/VbKeyCodes.h"
 #include "transcription/Transcription.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QFile>
 

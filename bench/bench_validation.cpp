@@ -10,7 +10,7 @@
 #include "core/LineReader.h"
 #include "core/Project.h"
 #include "core/ScriptedServices.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "transcription/Transcription.h"
 

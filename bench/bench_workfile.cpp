@@ -15,7 +15,7 @@
 #include "core/LineReader.h"
 #include "core/Project.h"
 #include "core/ScriptedServices.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
 

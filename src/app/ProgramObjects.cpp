@@ -11,7 +11,7 @@
 #include "entry/myRichTextbox.h"
 #include "lists/Districts.h"
 #include "lists/ForeNames.h"
-#include "mainwindow/clsTressel.h"
+#include "windows/clsTressel.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Recent_files.h"
 #include "transcription/Searcher.h"

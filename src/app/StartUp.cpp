@@ -16,17 +16,18 @@
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
 #include "core/WindowFrame.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
-#include "lists/frmPickList.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/HelpTopics.h"
 #include "mainwindow/ShowStatus.h"
-#include "mainwindow/frmAbout.h"
+#include "mainwindow/StartUpHooks.h"
 #include "transcription/CrashRecovery.h"
 #include "transcription/Searcher.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
+#include "windows/HelpTopics.h"
+#include "windows/frmAbout.h"
+#include "windows/frmPickList.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -366,4 +367,14 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
     if (mainWindow)
         mainWindow->UnloadByCode();
     InstanceLock::release();
+}
+
+bool StartUpDetail::InstallStartUpHooks()
+{
+    auto &hooks = MainWindowStartUpHooks();
+    hooks.startUp = [](Form1 &mainWindow) { return StartUp(mainWindow); };
+    hooks.closeDown = [](int errNo, const QString &title, const QString &text, bool keepWorkFile) {
+        CloseDown(errNo, title, text, keepWorkFile);
+    };
+    return true;
 }

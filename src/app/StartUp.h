@@ -18,3 +18,13 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
 
 // The welcome text shown on the first run.
 QString WelcomeText();
+
+namespace StartUpDetail {
+
+// Hands StartUp and CloseDown to the main window, which lies below and does
+// not name them. Through the variable, every program and test that includes
+// this header has them installed before its main() runs.
+bool InstallStartUpHooks();
+inline const bool kStartUpHooksInstalled = InstallStartUpHooks();
+
+} // namespace StartUpDetail

@@ -7,8 +7,8 @@
 #include "core/UserSettings.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/HelpKeyFilter.h"
-#include "mainwindow/frmAbout.h"
 #include "transcription/clsWorkFile.h"
+#include "windows/frmAbout.h"
 #include "winglue/KeySend.h"
 
 #include <QAbstractButton>

@@ -11,11 +11,11 @@
 #include "entry/EntryBoxHelpers.h"
 #include "entry/EntryBoxText.h"
 #include "entry/EntryBoxWindow.h"
-#include "entry/FlexGrid.h"
-#include "entry/VbKeyCodes.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "lists/PickListSink.h"
 #include "transcription/Transcription.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "entry/EntryBoxWindow.h"
-#include "entry/FlexGrid.h"
 #include "entry/RichTextBox.h"
-#include "entry/VbKeyCodes.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QChar>
 #include <QList>

@@ -10,14 +10,14 @@
 #include "entry/EntryBoxText.h"
 #include "entry/EntryBoxWindow.h"
 #include "entry/EntryGhost.h"
-#include "entry/FlexGrid.h"
 #include "entry/RichTextBox.h"
-#include "entry/VbKeyCodes.h"
+#include "grid/FlexGrid.h"
 #include "lists/ForeNames.h"
 #include "lists/PickListSink.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <algorithm>
 

@@ -5,11 +5,11 @@
 #include "core/clsEvents.h"
 #include "entry/EntryBoxHelpers.h"
 #include "entry/EntryBoxWindow.h"
-#include "entry/FlexGrid.h"
-#include "entry/VbKeyCodes.h"
+#include "grid/FlexGrid.h"
 #include "lists/PickListSink.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Transcription.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <algorithm>
 

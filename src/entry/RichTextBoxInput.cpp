@@ -6,7 +6,7 @@
 #include "core/Cp1252.h"
 #include "core/MessageWindows.h"
 #include "core/Services.h"
-#include "entry/VbKeyCodes.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

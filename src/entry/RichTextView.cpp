@@ -1,7 +1,7 @@
 #include "entry/RichTextView.h"
 
 #include "core/VbHelpers.h"
-#include "entry/VbKeyCodes.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>

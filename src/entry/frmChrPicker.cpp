@@ -7,7 +7,7 @@
 #include "core/clsEvents.h"
 #include "entry/PickerChars.h"
 #include "entry/frmBigChr.h"
-#include "mainwindow/Resizer.h"
+#include "windows/Resizer.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

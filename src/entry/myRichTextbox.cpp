@@ -9,13 +9,13 @@
 #include "entry/EntryBoxHelpers.h"
 #include "entry/EntryBoxText.h"
 #include "entry/EntryBoxWindow.h"
-#include "entry/FlexGrid.h"
 #include "entry/RichTextBox.h"
-#include "entry/VbKeyCodes.h"
+#include "grid/FlexGrid.h"
 #include "lists/PickListSink.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <algorithm>
 

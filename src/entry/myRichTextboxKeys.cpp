@@ -11,9 +11,9 @@
 #include "core/clsEvents.h"
 #include "entry/EntryBoxHelpers.h"
 #include "entry/EntryBoxWindow.h"
-#include "entry/FlexGrid.h"
-#include "entry/VbKeyCodes.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Transcription.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <algorithm>
 

@@ -12,14 +12,14 @@
 #include "header/HeaderRules.h"
 #include "header/HeaderScan.h"
 #include "lists/Districts.h"
-#include "mainwindow/FormBackground.h"
-#include "mainwindow/HelpTopics.h"
-#include "mainwindow/OpenDialog.h"
-#include "mainwindow/clsTressel.h"
-#include "mainwindow/frmAbout.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/CrashRecovery.h"
 #include "transcription/Transcription.h"
+#include "windows/FormBackground.h"
+#include "windows/HelpTopics.h"
+#include "windows/OpenDialog.h"
+#include "windows/clsTressel.h"
+#include "windows/frmAbout.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,5 @@
 #include "mainwindow/Form1.h"
 
-#include "app/StartUp.h"
 #include "core/FileHelpers.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
@@ -10,21 +9,17 @@
 #include "core/WindowFrame.h"
 #include "core/clsEvents.h"
 #include "entry/DistrictBox.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
 #include "entry/ForenameBox.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
-#include "entry/VbKeyCodes.h"
 #include "entry/myRichTextbox.h"
-#include "lists/frmDistricts.h"
-#include "lists/frmForenames.h"
-#include "lists/frmPickList.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 #include "mainwindow/Form1BoxParts.h"
-#include "mainwindow/FormBackground.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/ScanViewerOwner.h"
 #include "mainwindow/ShowStatus.h"
+#include "mainwindow/StartUpHooks.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Recent_files.h"
@@ -32,8 +27,13 @@
 #include "transcription/Transcription.h"
 #include "transcription/clsFlexPrint.h"
 #include "transcription/frmFind.h"
+#include "windows/FormBackground.h"
+#include "windows/frmDistricts.h"
+#include "windows/frmForenames.h"
+#include "windows/frmPickList.h"
 #include "winglue/CTimer.h"
 #include "winglue/EventRaise.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,7 +206,7 @@ bool Form1::Load()
     mLastMinimised = false;
     mUploading = mSaving = mLoading = false;
     mCAlt = false;
-    return StartUp(*this);
+    return RunStartUp(*this);
 }
 
 void Form1::UnloadByCode()
@@ -403,7 +403,7 @@ bool Form1::Form_QueryUnload(int UnloadMode)
     if (mTime)
         mTime->setInterval(0);
     UnHook();
-    CloseDown(0, QString(), QString(), keepWorkFile);
+    RunCloseDown(0, QString(), QString(), keepWorkFile);
     return false;
 }
 

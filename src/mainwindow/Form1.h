@@ -10,10 +10,10 @@
 // viewer.
 
 #include "entry/EntryBoxWindow.h"
-#include "lists/EditorHost.h"
 #include "mainwindow/MainWindowParts.h"
-#include "mainwindow/Resizer.h"
 #include "transcription/GridBindings.h"
+#include "windows/EditorHost.h"
+#include "windows/Resizer.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -437,3 +437,7 @@ private:
     // The menu items by control name; owned by the window (Qt parent).
     Form1MenuItems *mMenus = nullptr;
 };
+
+// Help > About: refused (nothing happens) while a load, save or upload is
+// under way or events are held off.
+void mnuAbout_Click(Form1 &mainWindow);

@@ -3,7 +3,6 @@
 
 #include "mainwindow/Form1.h"
 
-#include "app/StartUp.h"
 #include "core/FileHelpers.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
@@ -14,20 +13,21 @@
 #include "core/clsEvents.h"
 #include "entry/DistrictBox.h"
 #include "entry/EntryBoxSet.h"
-#include "entry/FlexGrid.h"
 #include "entry/ForenameBox.h"
 #include "entry/myRichTextbox.h"
+#include "grid/FlexGrid.h"
 #include "header/HeaderRules.h"
 #include "header/frmHeader.h"
-#include "lists/frmPickList.h"
 #include "mainwindow/BatchFilePaths.h"
 #include "mainwindow/Form1MenuItems.h"
-#include "mainwindow/OpenDialog.h"
+#include "mainwindow/StartUpHooks.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/CrashRecovery.h"
 #include "transcription/Recent_files.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
+#include "windows/OpenDialog.h"
+#include "windows/frmPickList.h"
 
 #include <QAction>
 #include <QDir>
@@ -133,7 +133,7 @@ void Form1::mnuFileOpen_Click()
     if (gHeaderResult != 3)
         CloseScanOfOldBatch();
     if (gHeaderResult == 5) {
-        CloseDown(0, QString(), QString());
+        RunCloseDown(0, QString(), QString());
         return;
     }
     if (!gProject->HeaderIsComplete())
@@ -190,7 +190,7 @@ void Form1::mnurecent1_Click(int Index)
     if (gHeaderResult != 3)
         CloseScanOfOldBatch();
     if (gHeaderResult == 5) {
-        CloseDown(0, QString(), QString());
+        RunCloseDown(0, QString(), QString());
         return;
     }
     if (loaded)
@@ -361,7 +361,7 @@ void Form1::mnuSaveExit_Click()
     project.GoToSaveDir();
     DeleteFileIfExists(PreCopyPath(project.BatchName()));
     mSaving = false;
-    CloseDown(0, QString(), QString());
+    RunCloseDown(0, QString(), QString());
 }
 
 void Form1::mnuExit_Click()
@@ -390,7 +390,7 @@ void Form1::mnuExit_Click()
     if (gRecentFiles && !project.BatchName().isEmpty() && !FileExists(batch))
         gRecentFiles->Remove(batch);
     DeleteFileIfExists(PreCopyPath(project.BatchName()));
-    CloseDown(0, QString(), QString());
+    RunCloseDown(0, QString(), QString());
 }
 
 void Form1::mnuSetPrinter_Click()

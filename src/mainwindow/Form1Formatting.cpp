@@ -11,17 +11,17 @@
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
 #include "entry/DistrictBox.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
 #include "entry/ForenameBox.h"
 #include "entry/myRichTextbox.h"
-#include "lists/frmPickList.h"
-#include "mainwindow/Choose_Font.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 #include "mainwindow/Form1MenuItems.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
+#include "windows/Choose_Font.h"
+#include "windows/frmPickList.h"
 
 #include <QAction>
 #include <QFont>

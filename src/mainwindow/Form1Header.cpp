@@ -4,7 +4,6 @@
 
 #include "mainwindow/Form1.h"
 
-#include "app/StartUp.h"
 #include "core/FileHelpers.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
@@ -14,22 +13,23 @@
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
 #include "entry/DistrictBox.h"
-#include "entry/FlexGrid.h"
 #include "entry/ForenameBox.h"
 #include "entry/myRichTextbox.h"
+#include "grid/FlexGrid.h"
 #include "header/frmHeader.h"
 #include "lists/Districts.h"
-#include "lists/frmPickList.h"
 #include "mainwindow/BatchFilePaths.h"
-#include "mainwindow/OpenDialog.h"
 #include "mainwindow/ShowStatus.h"
-#include "mainwindow/clsTressel.h"
+#include "mainwindow/StartUpHooks.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/CrashRecovery.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Recent_files.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
+#include "windows/OpenDialog.h"
+#include "windows/clsTressel.h"
+#include "windows/frmPickList.h"
 
 #include <QDir>
 #include <QFile>
@@ -321,7 +321,7 @@ void Form1::myFrmHeader_HeaderFormFinished(int code)
         if (gHeaderReason == 1)
             SettlePreCopy(gBatchNameBeforeEdit);
         setBLoading(false);
-        CloseDown(0, QString(), QString());
+        RunCloseDown(0, QString(), QString());
         return;
     }
     switch (gHeaderResult) {

@@ -5,9 +5,9 @@
 #include "lists/PickListSink.h"
 #include "mainwindow/Form1MenuItems.h"
 #include "mainwindow/MenuState.h"
-#include "mainwindow/OpenDialog.h"
-#include "mainwindow/frmAbout.h"
 #include "transcription/Recent_files.h"
+#include "windows/OpenDialog.h"
+#include "windows/frmAbout.h"
 
 #include <QAction>
 #include <QMenu>
@@ -436,4 +436,11 @@ void Form1::ApplySettingsToMenus()
     mMenus->attach();
     if (gRecentFiles)
         gRecentFiles->ShowMenu();
+}
+
+void mnuAbout_Click(Form1 &mainWindow)
+{
+    if (mainWindow.CantUseMenues())
+        return;
+    ShowAboutBox(&mainWindow);
 }

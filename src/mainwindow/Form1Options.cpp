@@ -15,13 +15,13 @@
 #include "core/Services.h"
 #include "core/clsEvents.h"
 #include "entry/DistrictBox.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/PickListSink.h"
-#include "lists/frmPickList.h"
 #include "mainwindow/Form1MenuItems.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Recent_files.h"
 #include "transcription/Transcription.h"
+#include "windows/frmPickList.h"
 
 #include <QAction>
 

@@ -12,12 +12,12 @@
 #include "lists/Districts.h"
 #include "mainwindow/Form1MenuItems.h"
 #include "mainwindow/MenuState.h"
-#include "mainwindow/OpenDialog.h"
 #include "mainwindow/ScanViewerOwner.h"
 #include "scanview/frmScanView.h"
 #include "transcription/CrashRecovery.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"
+#include "windows/OpenDialog.h"
 
 #include <QAction>
 #include <QDir>

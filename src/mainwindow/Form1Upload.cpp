@@ -6,7 +6,7 @@
 #include "core/Services.h"
 #include "core/UserSettings.h"
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"

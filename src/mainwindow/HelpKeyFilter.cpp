@@ -1,6 +1,6 @@
 #include "mainwindow/HelpKeyFilter.h"
 
-#include "mainwindow/HelpTopics.h"
+#include "windows/HelpTopics.h"
 
 #include <QAction>
 #include <QApplication>

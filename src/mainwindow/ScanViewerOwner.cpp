@@ -1,7 +1,7 @@
 #include "mainwindow/ScanViewerOwner.h"
 
 #include "mainwindow/Form1.h"
-#include "scanview/ScanViewerAdapter.h"
+#include "mainwindow/ScanViewerAdapter.h"
 #include "scanview/frmScanView.h"
 
 #include "core/Globals.h"

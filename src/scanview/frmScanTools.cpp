@@ -7,9 +7,9 @@
 #include "core/Services.h"
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
-#include "mainwindow/Choose_Font.h"
 #include "scanview/frmScanView.h"
 #include "transcription/EntryBoxes.h"
+#include "windows/Choose_Font.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

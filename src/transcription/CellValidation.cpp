@@ -14,7 +14,7 @@
 #include "core/TextHelpers.h"
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "transcription/EntryBoxes.h"
 

@@ -7,7 +7,7 @@
 #include "core/Services.h"
 #include "core/ShowStatusSink.h"
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"

@@ -3,7 +3,7 @@
 
 #include "transcription/Transcription.h"
 
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 int Transcription::ConvertColumn(int col)
 {

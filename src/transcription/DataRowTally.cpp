@@ -1,7 +1,7 @@
 #include "transcription/DataRowTally.h"
 
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <algorithm>
 #include <limits>

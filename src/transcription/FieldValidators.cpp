@@ -9,7 +9,7 @@
 #include "core/Project.h"
 #include "core/ShowStatusSink.h"
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QStringView>
 

@@ -7,7 +7,7 @@
 #include "core/Project.h"
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/GridBindings.h"
 
 #include <QFontMetricsF>

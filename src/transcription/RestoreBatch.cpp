@@ -15,7 +15,7 @@
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/clsTranslator.h"

@@ -4,7 +4,7 @@
 #include "core/Project.h"
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "core/HeaderTypes.h"
 #include "core/MessageWindows.h"
 #include "core/Services.h"

@@ -14,7 +14,7 @@
 #include "core/ShowStatusSink.h"
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"

@@ -4,7 +4,7 @@
 #include "core/Services.h"
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <algorithm>
 

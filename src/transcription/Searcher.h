@@ -12,7 +12,7 @@
 // positions, once every cell of its range was tested. A search without a
 // result says "The search text was not found" once.
 
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QPointer>
 #include <QString>

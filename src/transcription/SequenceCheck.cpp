@@ -5,7 +5,7 @@
 #include "core/PatternHelpers.h"
 #include "core/ShowStatusSink.h"
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QScopeGuard>
 #include <QVarLengthArray>

@@ -8,7 +8,7 @@
 #include "core/ShowStatusSink.h"
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/DataRowTally.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/GridBindings.h"

@@ -9,7 +9,7 @@
 // (twips) and needs no printer; clsFlexPrint measures with the printer's
 // font and paints.
 
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QDate>
 #include <QList>

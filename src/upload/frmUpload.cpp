@@ -1,6 +1,6 @@
 #include "upload/frmUpload.h"
 
-#include "mainwindow/FormBackground.h"
+#include "windows/FormBackground.h"
 
 #include <QLabel>
 #include <QProgressBar>

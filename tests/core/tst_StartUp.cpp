@@ -11,7 +11,7 @@
 #include "core/LineReader.h"
 #include "core/Project.h"
 #include "core/UserSettings.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "lists/ForeNames.h"
 #include "mainwindow/Form1.h"

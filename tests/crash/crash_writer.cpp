@@ -15,7 +15,7 @@
 #include "core/ScriptedServices.h"
 #include "core/Services.h"
 #include "core/SettingsFileStore.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
 

@@ -25,6 +25,7 @@
 
 #include "TypedBatch.h"
 
+#include "app/StartUp.h"
 #include "core/FormRegistry.h"
 #include "core/ScriptedServices.h"
 #include "core/Services.h"

@@ -9,6 +9,7 @@
 
 #include "TypedBatch.h"
 
+#include "app/StartUp.h"
 #include "core/ScriptedServices.h"
 #include "core/Services.h"
 

@@ -13,7 +13,7 @@
 #include "core/ScriptedServices.h"
 #include "entry/EntryBoxWindow.h"
 #include "entry/RichTextBox.h"
-#include "entry/VbKeyCodes.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QStringList>
 

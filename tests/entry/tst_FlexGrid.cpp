@@ -7,7 +7,7 @@
 
 #include "core/Globals.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>

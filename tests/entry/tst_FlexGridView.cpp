@@ -8,8 +8,8 @@
 
 #include "core/Globals.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

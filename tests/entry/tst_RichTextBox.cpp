@@ -9,7 +9,7 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "entry/RichTextBox.h"
-#include "entry/VbKeyCodes.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

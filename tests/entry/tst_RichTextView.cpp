@@ -10,7 +10,7 @@
 #include "core/Project.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
-#include "entry/VbKeyCodes.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QAction>
 #include <QApplication>

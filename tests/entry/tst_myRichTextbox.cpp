@@ -12,9 +12,9 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
 #include "entry/RichTextBox.h"
 #include "entry/myRichTextbox.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Transcription.h"
 

@@ -7,7 +7,7 @@
 #include "FuzzSupport.h"
 
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Transcription.h"
 
 #include <cstdio>

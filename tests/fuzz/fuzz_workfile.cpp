@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
 

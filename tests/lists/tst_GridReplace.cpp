@@ -11,9 +11,9 @@
 #include "core/HeaderTypes.h"
 #include "core/Project.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
-#include "lists/GridReplace.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
+#include "transcription/GridReplace.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
 

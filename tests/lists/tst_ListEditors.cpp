@@ -15,15 +15,15 @@
 #include "core/Project.h"
 #include "core/Services.h"
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
-#include "lists/EditorHost.h"
 #include "lists/ForeNames.h"
-#include "lists/frmDistricts.h"
-#include "lists/frmForenames.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
+#include "windows/EditorHost.h"
+#include "windows/frmDistricts.h"
+#include "windows/frmForenames.h"
 
 #include <QAction>
 #include <QApplication>

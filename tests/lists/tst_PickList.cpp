@@ -6,9 +6,9 @@
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
 #include "lists/PickListSink.h"
-#include "lists/frmPickList.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"
+#include "windows/frmPickList.h"
 
 #include <QCloseEvent>
 #include <QAbstractItemDelegate>

@@ -6,7 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/FileHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "header/frmHeader.h"
 #include "mainwindow/Form1MenuItems.h"
 #include "mainwindow/ScanViewerOwner.h"

@@ -3,7 +3,7 @@
 
 #include "PelkarTest.h"
 
-#include "mainwindow/Choose_Font.h"
+#include "windows/Choose_Font.h"
 
 #include <QColor>
 #include <QFont>

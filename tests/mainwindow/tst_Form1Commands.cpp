@@ -6,12 +6,12 @@
 
 #include "core/Globals.h"
 #include "core/Project.h"
-#include "entry/FlexGrid.h"
-#include "lists/frmDistricts.h"
-#include "lists/frmForenames.h"
+#include "grid/FlexGrid.h"
 #include "mainwindow/Form1.h"
 #include "transcription/Transcription.h"
 #include "transcription/frmFind.h"
+#include "windows/frmDistricts.h"
+#include "windows/frmForenames.h"
 
 #include <QApplication>
 #include <QDir>

@@ -10,16 +10,16 @@
 #include "core/ScriptedServices.h"
 #include "core/Services.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
 #include "entry/frmCopyPaste.h"
-#include "lists/frmPickList.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 #include "mainwindow/Form1BoxParts.h"
 #include "mainwindow/ShowStatus.h"
-#include "mainwindow/clsTressel.h"
 #include "transcription/clsWorkFile.h"
+#include "windows/clsTressel.h"
+#include "windows/frmPickList.h"
 
 #include <QAction>
 #include <QFile>

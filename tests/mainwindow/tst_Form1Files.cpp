@@ -7,7 +7,7 @@
 #include "core/FileHelpers.h"
 #include "core/UserSettings.h"
 #include "core/HeaderTypes.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "entry/RichTextBox.h"
 #include "header/HeaderRules.h"
 #include "header/frmHeader.h"

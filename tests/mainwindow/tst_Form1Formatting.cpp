@@ -5,10 +5,10 @@
 #include "MainWindowFixture.h"
 
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
-#include "lists/frmPickList.h"
+#include "windows/frmPickList.h"
 #include "core/FormRegistry.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/clsWorkFile.h"

@@ -13,11 +13,11 @@
 #include "lists/Districts.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/Form1MenuItems.h"
-#include "mainwindow/HelpTopics.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Recent_files.h"
 #include "transcription/Transcription.h"
 #include "transcription/frmFind.h"
+#include "windows/HelpTopics.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "MainWindowFixture.h"
 
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
+#include "grid/FlexGrid.h"
 
 #include <QAction>
 #include <QTest>

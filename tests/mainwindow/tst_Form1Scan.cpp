@@ -13,7 +13,7 @@
 #include "core/ScriptedServices.h"
 #include "core/Services.h"
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "mainwindow/ScanViewerOwner.h"
 #include "scanview/frmScanTools.h"

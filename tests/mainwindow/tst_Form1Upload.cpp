@@ -12,8 +12,8 @@
 #include "TestFiles.h"
 
 #include "core/UserSettings.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 #include "transcription/Change_Monitor.h"
 #include "lists/Districts.h"
 #include "upload/InternetConnection.h"

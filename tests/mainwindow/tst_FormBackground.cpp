@@ -3,7 +3,7 @@
 
 #include "PelkarTest.h"
 
-#include "mainwindow/FormBackground.h"
+#include "windows/FormBackground.h"
 
 #include <QFile>
 #include <QImage>

@@ -14,8 +14,8 @@
 #include "core/clsEvents.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/HelpKeyFilter.h"
-#include "mainwindow/HelpTopics.h"
-#include "mainwindow/frmAbout.h"
+#include "windows/HelpTopics.h"
+#include "windows/frmAbout.h"
 #include "header/frmHeader.h"
 #include "scanview/frmScanView.h"
 

@@ -5,8 +5,8 @@
 #include "PelkarTest.h"
 
 #include "core/Globals.h"
-#include "mainwindow/HelpTopics.h"
 #include "transcription/Transcription.h"
+#include "windows/HelpTopics.h"
 
 #include <QAction>
 #include <QDir>

@@ -10,8 +10,8 @@
 #include "core/Project.h"
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
-#include "lists/frmPickList.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "windows/frmPickList.h"
 #include "winglue/EventRaise.h"
 
 #include <QApplication>

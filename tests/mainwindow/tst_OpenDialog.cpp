@@ -7,7 +7,7 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "mainwindow/MenuState.h"
-#include "mainwindow/OpenDialog.h"
+#include "windows/OpenDialog.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,10 +9,10 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
-#include "mainwindow/Resizer.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 #include "transcription/Transcription.h"
+#include "windows/Resizer.h"
 
 #include <QCheckBox>
 #include <QFrame>

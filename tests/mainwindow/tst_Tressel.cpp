@@ -8,9 +8,9 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/UserSettings.h"
-#include "entry/FlexGrid.h"
-#include "mainwindow/clsTressel.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Transcription.h"
+#include "windows/clsTressel.h"
 
 #include <QDir>
 #include <QFile>

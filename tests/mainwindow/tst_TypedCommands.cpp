@@ -9,9 +9,9 @@
 #include "TestFiles.h"
 
 #include "core/Cp1252.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
 #include "entry/RichTextView.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 #include "mainwindow/Form1MenuItems.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Recent_files.h"

@@ -8,11 +8,11 @@
 
 #include "core/Cp1252.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
 #include "entry/frmChrPicker.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 #include "header/frmHeader.h"
 #include "mainwindow/ShowStatus.h"
 

@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/VbHelpers.h"
-#include "scanview/ScanViewerAdapter.h"
+#include "mainwindow/ScanViewerAdapter.h"
 #include "scanview/frmScanTools.h"
 #include "scanview/frmScanView.h"
 

@@ -20,12 +20,13 @@
 //
 // session_driver
 
+#include "app/StartUp.h"
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/ScriptedServices.h"
 #include "core/Services.h"
-#include "entry/FlexGrid.h"
 #include "entry/RichTextView.h"
+#include "grid/FlexGrid.h"
 #include "header/frmHeader.h"
 #include "lists/PickListSink.h"
 #include "mainwindow/Form1.h"

@@ -7,7 +7,7 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/SettingsFileStore.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QDir>
 #include <QFont>

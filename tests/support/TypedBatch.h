@@ -10,7 +10,7 @@
 #include "core/Globals.h"
 #include "core/HeaderTypes.h"
 #include "core/Project.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "entry/RichTextView.h"
 #include "mainwindow/Form1.h"

@@ -12,7 +12,7 @@
 #include "core/MessageWindows.h"
 #include "core/Project.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"

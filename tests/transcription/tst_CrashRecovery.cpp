@@ -9,7 +9,7 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/SettingsFileStore.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/CrashRecovery.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"

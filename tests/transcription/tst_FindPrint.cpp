@@ -7,7 +7,7 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/Services.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Searcher.h"
 #include "transcription/clsFlexPrint.h"
 #include "transcription/frmFind.h"

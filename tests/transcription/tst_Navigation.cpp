@@ -10,7 +10,7 @@
 #include "core/HeaderTypes.h"
 #include "core/Project.h"
 #include "core/VbHelpers.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/GridBindings.h"
 #include "transcription/Transcription.h"
 

@@ -14,7 +14,7 @@
 #include "core/Project.h"
 #include "core/SettingsFileStore.h"
 #include "core/Services.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"

@@ -15,7 +15,7 @@
 #include "core/Project.h"
 #include "core/Services.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"

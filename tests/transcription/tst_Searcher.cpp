@@ -8,7 +8,7 @@
 #include "core/Project.h"
 #include "core/Services.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Searcher.h"
 
 #include <memory>

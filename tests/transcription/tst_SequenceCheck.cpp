@@ -7,7 +7,7 @@
 
 #include "core/Globals.h"
 #include "core/Project.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Transcription.h"
 

@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "core/HeaderTypes.h"
 #include "core/Project.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/GridBindings.h"
 #include "transcription/Transcription.h"

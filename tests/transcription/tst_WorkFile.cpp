@@ -14,7 +14,7 @@
 #include "core/SettingsFileStore.h"
 #include "core/UserSettings.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
 

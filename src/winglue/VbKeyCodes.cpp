@@ -1,4 +1,4 @@
-#include "entry/VbKeyCodes.h"
+#include "winglue/VbKeyCodes.h"
 
 namespace VbKeys {
 

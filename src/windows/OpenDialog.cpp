@@ -1,4 +1,4 @@
-#include "mainwindow/OpenDialog.h"
+#include "windows/OpenDialog.h"
 
 #include "core/FileHelpers.h"
 #include "core/FolderChoice.h"

@@ -12,7 +12,7 @@
 // change the selection but never scroll: the program positions the grid
 // itself through TopRow.
 
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QPointer>
 #include <QTableView>

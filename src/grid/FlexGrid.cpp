@@ -1,4 +1,4 @@
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include "core/Globals.h"
 #include "core/VbHelpers.h"

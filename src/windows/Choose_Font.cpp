@@ -1,4 +1,4 @@
-#include "mainwindow/Choose_Font.h"
+#include "windows/Choose_Font.h"
 
 #include "core/Services.h"
 #include "core/VbHelpers.h"

@@ -1,13 +1,13 @@
-#include "lists/frmForenames.h"
+#include "windows/frmForenames.h"
 
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/MessageWindows.h"
 #include "core/Services.h"
 #include "core/VbHelpers.h"
-#include "lists/EditorHost.h"
 #include "lists/ForeNames.h"
-#include "lists/GridReplace.h"
+#include "transcription/GridReplace.h"
+#include "windows/EditorHost.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "mainwindow/FormBackground.h"
+#include "windows/FormBackground.h"
 
 #include "core/FileHelpers.h"
 #include "core/Globals.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/clsTressel.h"
+#include "windows/clsTressel.h"
 
 #include "core/Globals.h"
 #include "core/Project.h"

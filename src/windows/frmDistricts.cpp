@@ -1,4 +1,4 @@
-#include "lists/frmDistricts.h"
+#include "windows/frmDistricts.h"
 
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
@@ -7,8 +7,8 @@
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
 #include "lists/Districts.h"
-#include "lists/EditorHost.h"
-#include "lists/GridReplace.h"
+#include "transcription/GridReplace.h"
+#include "windows/EditorHost.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

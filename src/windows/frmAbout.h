@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class Form1;
 class QLabel;
 class QPushButton;
 
@@ -60,10 +59,6 @@ private:
 // The About box over owner, modal to the whole program but without a loop
 // of its own: it deletes itself when closed. Returns the box.
 frmAbout *ShowAboutBox(QWidget *owner);
-
-// Help > About: refused (nothing happens) while a load, save or upload is
-// under way or events are held off.
-void mnuAbout_Click(Form1 &mainWindow);
 
 // Help > Pelkar Help: the contents; allowed at any time.
 void mnuPelkarHelp_Click();

@@ -1,10 +1,10 @@
-#include "entry/FlexGridView.h"
+#include "grid/FlexGridView.h"
 
 #include "core/Globals.h"
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
-#include "entry/VbKeyCodes.h"
+#include "grid/FlexGrid.h"
+#include "winglue/VbKeyCodes.h"
 
 #include <QHeaderView>
 #include <QPalette>

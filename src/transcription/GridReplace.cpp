@@ -1,8 +1,8 @@
-#include "lists/GridReplace.h"
+#include "transcription/GridReplace.h"
 
 #include "core/Globals.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/HelpTopics.h"
+#include "windows/HelpTopics.h"
 
 #include "core/Globals.h"
 #include "core/MessageWindows.h"

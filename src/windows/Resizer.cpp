@@ -1,12 +1,12 @@
-#include "mainwindow/Resizer.h"
+#include "windows/Resizer.h"
 
 #include "core/Globals.h"
 #include "core/VbHelpers.h"
 #include "core/clsEvents.h"
-#include "entry/FlexGrid.h"
-#include "entry/FlexGridView.h"
-#include "lists/frmPickList.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexGridView.h"
 #include "transcription/Transcription.h"
+#include "windows/frmPickList.h"
 
 #include <QLayout>
 #include <QMainWindow>

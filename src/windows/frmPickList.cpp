@@ -1,4 +1,4 @@
-#include "lists/frmPickList.h"
+#include "windows/frmPickList.h"
 
 #include "core/FormRegistry.h"
 #include "core/Globals.h"

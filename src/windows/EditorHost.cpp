@@ -1,4 +1,4 @@
-#include "lists/EditorHost.h"
+#include "windows/EditorHost.h"
 
 #include "core/MessageWindows.h"
 #include "core/Project.h"

@@ -1,11 +1,10 @@
-#include "mainwindow/frmAbout.h"
+#include "windows/frmAbout.h"
 
 #include "core/Globals.h"
 #include "core/MessageWindows.h"
 #include "core/Project.h"
 #include "core/Services.h"
-#include "mainwindow/Form1.h"
-#include "mainwindow/HelpTopics.h"
+#include "windows/HelpTopics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,13 +186,6 @@ frmAbout *ShowAboutBox(QWidget *owner)
     box->setWindowModality(Qt::ApplicationModal);
     box->show();
     return box;
-}
-
-void mnuAbout_Click(Form1 &mainWindow)
-{
-    if (mainWindow.CantUseMenues())
-        return;
-    ShowAboutBox(&mainWindow);
 }
 
 void mnuPelkarHelp_Click()
