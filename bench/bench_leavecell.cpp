@@ -9,6 +9,9 @@
 // the work file on the disk of the data folder, the district and forename
 // files of their full size.
 //
+// Leaving a cell inside its row writes the row just the same: the
+// surname's cell left by Tab for the forenames ("BM_LeaveCell").
+//
 // Compared in turn, at each size, with a bare 250-byte write and fdatasync
 // of a file beside the work file:
 // - "bare_in_step": in the very same loop as a leave, the same typing and
@@ -24,6 +27,7 @@
 
 #include "BatchWindowBench.h"
 
+#include "core/Project.h"
 #include "entry/RichTextBox.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/clsWorkFile.h"
@@ -45,6 +49,7 @@ using namespace BatchWindowBench;
 
 constexpr int kRecord = 250;
 constexpr int kPageCol = 4;
+constexpr int kSurnameCol = 1;
 
 int bareFd = -1;
 
@@ -110,8 +115,12 @@ enum class Step { Tab, Enter, Bare };
 // Step::Bare a bare write in its place (the key then pressed untimed, so
 // that the loop goes on exactly as for a leave).
 // painted: the repaint that follows is timed too; companion: with the
-// companion hand-off's values.
-void BM_LeaveRow(benchmark::State &state, Step step, bool painted, bool companion)
+// companion hand-off's values. fromCol: the cell left; before the page
+// number's, the surname's, left by Tab for the forenames in the same row,
+// which writes the row as well (the new-forename question is off: the
+// generated names are not all in the forename file).
+void BM_LeaveRow(benchmark::State &state, Step step, bool painted, bool companion,
+                 int fromCol)
 {
     if (!useBatchOrSkip(state))
         return;
@@ -122,6 +131,9 @@ void BM_LeaveRow(benchmark::State &state, Step step, bool painted, bool companio
     clsTressel *const tressel = gTressel;
     if (!companion)
         gTressel = nullptr;
+    const bool forenameWarning = gProject->ForenameWarning();
+    if (fromCol != kPageCol)
+        gProject->setForenameWarning(false);
     const int key = step == Step::Enter ? VbKeys::vbKeyReturn : VbKeys::vbKeyTab;
     const int first = firstEntryRow();
     int row = first;
@@ -131,7 +143,7 @@ void BM_LeaveRow(benchmark::State &state, Step step, bool painted, bool companio
         // A data row with room below it for the view's rows.
         while (isLine(row) || row + 40 >= grid().Rows())
             row = row + 40 >= grid().Rows() ? first : row + 1;
-        goTo(row, kPageCol);
+        goTo(row, fromCol);
         const int visible = std::max(1, gTranscription->RowsVisible());
         grid().setTopRow(std::max(1, row - visible + 1));
         QCoreApplication::processEvents();
@@ -156,8 +168,12 @@ void BM_LeaveRow(benchmark::State &state, Step step, bool painted, bool companio
         if (step == Step::Bare)
             box.pressKey(key, 0);
         QCoreApplication::processEvents();
-        if (grid().Row() != row + 1 && !isLine(row + 1)) {
+        if (fromCol == kPageCol && grid().Row() != row + 1 && !isLine(row + 1)) {
             state.SkipWithError("the row was not left for the next");
+            break;
+        }
+        if (fromCol != kPageCol && (grid().Row() != row || grid().Col() != fromCol + 1)) {
+            state.SkipWithError("the cell was not left for the next");
             break;
         }
         state.counters["scrolled"] = grid().TopRow() - topBefore;
@@ -165,6 +181,8 @@ void BM_LeaveRow(benchmark::State &state, Step step, bool painted, bool companio
         state.ResumeTiming();
     }
     gTressel = tressel;
+    if (fromCol != kPageCol)
+        gProject->setForenameWarning(forenameWarning);
 }
 
 void registerAll()
@@ -178,18 +196,24 @@ void registerAll()
         };
         timed(benchmark::RegisterBenchmark("BM_Bare/tight", BM_BareTight));
         timed(benchmark::RegisterBenchmark("BM_LeaveRow/bare_in_step", BM_LeaveRow, Step::Bare,
-                                           false, true));
-        timed(benchmark::RegisterBenchmark("BM_LeaveRow/tab", BM_LeaveRow, Step::Tab, false, true));
+                                           false, true, kPageCol));
+        timed(benchmark::RegisterBenchmark("BM_LeaveRow/tab", BM_LeaveRow, Step::Tab, false, true,
+                                           kPageCol));
         timed(benchmark::RegisterBenchmark("BM_LeaveRow/enter", BM_LeaveRow, Step::Enter, false,
-                                           true));
+                                           true, kPageCol));
         timed(benchmark::RegisterBenchmark("BM_LeaveRow/tab_without_companion", BM_LeaveRow,
-                                           Step::Tab, false, false));
+                                           Step::Tab, false, false, kPageCol));
         timed(benchmark::RegisterBenchmark("BM_LeaveRow/bare_in_step_painted", BM_LeaveRow,
-                                           Step::Bare, true, true));
+                                           Step::Bare, true, true, kPageCol));
         timed(benchmark::RegisterBenchmark("BM_LeaveRow/tab_painted", BM_LeaveRow, Step::Tab,
-                                           true, true));
+                                           true, true, kPageCol));
         timed(benchmark::RegisterBenchmark("BM_LeaveRow/enter_painted", BM_LeaveRow, Step::Enter,
-                                           true, true));
+                                           true, true, kPageCol));
+        // A cell left inside its row: the surname's, by Tab.
+        timed(benchmark::RegisterBenchmark("BM_LeaveCell/bare_in_step", BM_LeaveRow, Step::Bare,
+                                           false, true, kSurnameCol));
+        timed(benchmark::RegisterBenchmark("BM_LeaveCell/tab", BM_LeaveRow, Step::Tab, false,
+                                           true, kSurnameCol));
     }
 }
 

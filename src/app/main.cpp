@@ -5,6 +5,7 @@
 #include "core/QtServices.h"
 #include "core/ScriptedServices.h"
 #include "core/UserSettings.h"
+#include "grid/FlexGrid.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/HelpKeyFilter.h"
 #include "transcription/clsWorkFile.h"
@@ -14,8 +15,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
@@ -24,7 +27,42 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
+
+namespace {
+
+// For the crash tests: a moment of a work-file write ("rows-half", or
+// "rows-half:2" for its second time from now) at which the program kills
+// itself, as a power cut or a crash would stop it. "rows-half:1:full" fills
+// the disk there instead: no file may grow past what the write in hand has
+// reached, so the rest of that write, and every later one that would grow
+// a file, is refused as a full disk refuses it (EFBIG for ENOSPC).
+void StopAtWritePoint(const QString &spec)
+{
+    const QStringList parts = spec.split(u':');
+    const QString point = parts.value(0);
+    const int nth = std::max(1, parts.value(1).toInt());
+    const bool full = parts.value(2) == QLatin1String("full");
+    clsWorkFile::setWritePointHook([point, nth, full, seen = 0](const char *at) mutable {
+        if (point != QLatin1String(at) || ++seen != nth)
+            return;
+        if (!full) {
+            ::kill(::getpid(), SIGKILL);
+            return;
+        }
+        const QString work = clsWorkFile::WorkFilePath();
+        const QFileInfo inHand(work + QStringLiteral(".new"));
+        const qint64 reached = inHand.exists() ? inHand.size() : QFileInfo(work).size();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(std::max<qint64>(0, reached));
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -61,18 +99,9 @@ int main(int argc, char **argv)
             Services::install(std::make_unique<ScriptedShellService>(script));
     }
 
-    // A crash test names a moment of a work-file write ("rows-half", or
-    // "rows-half:2" for its second time): the program kills itself there,
-    // as a power cut or a crash would stop it.
-    if (script && qEnvironmentVariableIsSet("PELKAR_KILL_AT")) {
-        const QStringList killAt = qEnvironmentVariable("PELKAR_KILL_AT").split(u':');
-        const QString point = killAt.first();
-        const int nth = killAt.size() > 1 ? std::max(1, killAt.at(1).toInt()) : 1;
-        clsWorkFile::setWritePointHook([point, nth, seen = 0](const char *at) mutable {
-            if (point == QLatin1String(at) && ++seen == nth)
-                ::kill(::getpid(), SIGKILL);
-        });
-    }
+    // A crash test names a moment of a work-file write (see StopAtWritePoint).
+    if (script && qEnvironmentVariableIsSet("PELKAR_KILL_AT"))
+        StopAtWritePoint(qEnvironmentVariable("PELKAR_KILL_AT"));
 
     // F1 opens the help page of whatever the transcriber is on.
     InstallHelpKey();
@@ -151,6 +180,49 @@ int main(int argc, char **argv)
                                      if (auto *button = front->findChild<QAbstractButton *>(
                                              QString::fromLatin1(words[1])))
                                          button->click();
+                                     continue;
+                                 }
+                                 // "cell ROW COL": that cell made the current
+                                 // one; "select NAME TEXT": that entry of the
+                                 // list of that name chosen; "rows": the
+                                 // grid's rows printed (the row number, TAB,
+                                 // the cells of columns 1 on joined by TAB,
+                                 // each line after "row" and a TAB), then
+                                 // "listed"; "stop-at MOMENT": as
+                                 // PELKAR_KILL_AT, counted from now.
+                                 if (words.size() == 3 && words[0] == "cell") {
+                                     mainWindow.GoToCell(words[1].toInt(), words[2].toInt());
+                                     continue;
+                                 }
+                                 if (words.size() >= 3 && words[0] == "select") {
+                                     const QString text = QString::fromUtf8(
+                                         command.mid(words[0].size() + words[1].size() + 2));
+                                     if (auto *list = front->findChild<QListWidget *>(
+                                             QString::fromLatin1(words[1]))) {
+                                         const auto found =
+                                             list->findItems(text, Qt::MatchExactly);
+                                         if (!found.isEmpty()) {
+                                             list->setCurrentItem(found.first());
+                                             found.first()->setSelected(true);
+                                         }
+                                     }
+                                     continue;
+                                 }
+                                 if (command == "rows") {
+                                     FlexGrid &grid = mainWindow.fgInput();
+                                     for (int row = 1; row < grid.Rows(); ++row) {
+                                         QStringList cells;
+                                         for (int col = 1; col < grid.Cols(); ++col)
+                                             cells << grid.TextMatrix(row, col);
+                                         std::printf("row\t%d\t%s\n", row,
+                                                     cells.join(u'\t').toUtf8().constData());
+                                     }
+                                     std::fputs("listed\n", stdout);
+                                     std::fflush(stdout);
+                                     continue;
+                                 }
+                                 if (words.size() == 2 && words[0] == "stop-at") {
+                                     StopAtWritePoint(QString::fromLatin1(words[1]));
                                      continue;
                                  }
                                  if (command != "close")

@@ -174,6 +174,9 @@ public:
     FlexGrid &fgInput() { return *mGrid; }
     FlexGridView *gridView() const { return mGridView; }
     QScrollBar *VScroll1() const { return mVScroll; }
+    // Makes (row, col) the current cell as the cell-entry loop does for a
+    // cell found (the scripted runs' "cell" command).
+    void GoToCell(int row, int col) { MoveToFoundCell(row, col); }
     // The three entry boxes' models and views.
     RichTextBox &tbForeName() { return *mForeNameBox; }
     RichTextBox &tbDistrict() { return *mDistrictBox; }

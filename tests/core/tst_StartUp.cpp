@@ -184,6 +184,24 @@ QString asked(const ProgramRun &run)
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n') + run.errorOutput();
 }
 
+// The grid's rows as the program printed them for a "rows" command sent
+// now, in the form gridRows gives; empty when it printed none.
+QStringList listedRows(ProgramRun &run)
+{
+    run.command(QStringLiteral("rows"));
+    if (!run.waitForOutputLine(QStringLiteral("listed")))
+        return {};
+    QStringList lines = run.output().split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed() != QLatin1String("listed"))
+        lines.removeLast();
+    if (!lines.isEmpty())
+        lines.removeLast();
+    QStringList rows;
+    while (!lines.isEmpty() && lines.last().startsWith(QLatin1String("row\t")))
+        rows.prepend(lines.takeLast().mid(4));
+    return rows;
+}
+
 const QString kRecoveryQuestion = QStringLiteral(
     "Your previous run of Pelkar did not closedown properly. Would you like me to try a recovery "
     "to that point?");
@@ -230,6 +248,8 @@ private slots:
     void damagedWorkFileIsNeverRecoveredEmpty();
     void killedWriteRecoversBeforeOrAfter_data();
     void killedWriteRecoversBeforeOrAfter();
+    void killedCommandRecoversBeforeOrAfter_data();
+    void killedCommandRecoversBeforeOrAfter();
     void foldersOfAnyNameComeBackAtTheNextStart_data();
     void foldersOfAnyNameComeBackAtTheNextStart();
     void homeTheSystemNamesOtherwiseIsNeverCreated();
@@ -1340,6 +1360,9 @@ void tst_StartUp::killedWriteRecoversBeforeOrAfter_data()
             points << "backup";
         for (const QString &point : points)
             QTest::addRow("%s-killed-at-%s", command, qPrintable(point)) << command << point;
+        // The disk full half-way through the write, the program killed
+        // once it has gone on.
+        QTest::addRow("%s-disk-full", command) << command << QStringLiteral("full");
     }
 }
 
@@ -1366,29 +1389,51 @@ void tst_StartUp::killedWriteRecoversBeforeOrAfter()
     rowsOf(batchFixture(), first);
     rowsOf(other, second);
 
+    // Killed at the moment, or the disk full there and the program killed
+    // once it has gone on (its rows listed: every command before is over).
+    const bool full = point == QLatin1String("full");
+    const auto stopAt = [&](int nth) {
+        return full ? QStringLiteral("rows-half:%1:full").arg(nth)
+                    : point + QStringLiteral(":%1").arg(nth);
+    };
+    const auto endRun = [&](ProgramRun &run) {
+        if (full) {
+            QVERIFY2(!listedRows(run).isEmpty(), qPrintable(asked(run)));
+            QVERIFY(run.kill());
+            QVERIFY2(asked(run).contains(QStringLiteral("Pelkar cannot write its work file")),
+                     qPrintable(asked(run)));
+            return;
+        }
+        QVERIFY(run.waitForExit());
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    };
+    const QStringList fullAnswer = full ? QStringList{QStringLiteral("Ok")} : QStringList();
+
     QStringList before;
     QStringList after = first;
     if (command == QLatin1String("command-line-load")) {
-        ProgramRun run(homePath(QStringLiteral("script")), {}, {batchFixture()});
-        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), point);
+        ProgramRun run(homePath(QStringLiteral("script")), fullAnswer, {batchFixture()});
+        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), stopAt(1));
+        run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
         QVERIFY(run.start());
-        QVERIFY(run.waitForExit());
-        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+        endRun(run);
+        if (QTest::currentTestFailed())
+            return;
     } else if (command == QLatin1String("file-open")) {
         // The first batch on the command line, then File > Open of the
         // other: killed in the second whole write.
         before = first;
         after = second;
-        ProgramRun run(homePath(QStringLiteral("script")), {other}, {batchFixture()});
-        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), point + QStringLiteral(":2"));
+        ProgramRun run(homePath(QStringLiteral("script")), QStringList{other} + fullAnswer,
+                       {batchFixture()});
+        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), stopAt(2));
         run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
         QVERIFY(run.start());
-        QDeadlineTimer loaded(20000);
-        while (readAll(workPath()).size() < 12 * 250 && !loaded.hasExpired())
-            QThread::msleep(20);
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(asked(run)));
         run.command(QStringLiteral("menu mnuFileOpen"));
-        QVERIFY(run.waitForExit());
-        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+        endRun(run);
+        if (QTest::currentTestFailed())
+            return;
     } else {
         // A crash, then a rebuild killed part-way.
         before = first;
@@ -1398,11 +1443,13 @@ void tst_StartUp::killedWriteRecoversBeforeOrAfter()
         QVERIFY2(writer.waitForStep(1, written), qPrintable(writer.errors()));
         writer.kill();
         ProgramRun run(homePath(QStringLiteral("script")),
-                       {QStringLiteral("Yes"), QStringLiteral("Ok")});
-        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), point);
+                       QStringList{QStringLiteral("Yes"), QStringLiteral("Ok")} + fullAnswer);
+        run.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), stopAt(1));
+        run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
         QVERIFY(run.start());
-        QVERIFY(run.waitForExit());
-        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+        endRun(run);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     const bool left = QFileInfo::exists(workPath());
@@ -1415,6 +1462,110 @@ void tst_StartUp::killedWriteRecoversBeforeOrAfter()
         QCOMPARE(recovered, after);
     if (!left)
         QVERIFY(script->records().isEmpty());
+    mainWindow.close();
+}
+
+void tst_StartUp::killedCommandRecoversBeforeOrAfter_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("point"); // "full": the disk full half-way through
+    for (const char *command : {"insert-blank", "replace-blank", "fill-down-new-rows", "rename"}) {
+        for (const char *point : {"whole-header", "rows-half", "renamed"})
+            QTest::addRow("%s-killed-at-%s", command, point) << command << point;
+        QTest::addRow("%s-disk-full", command) << command << QStringLiteral("full");
+    }
+}
+
+// A command of the real program that changes many rows at once, in a batch
+// loaded from the command line: killed at a named moment of its work-file
+// write (or the disk full half-way through it, and killed once it has gone
+// on), the program started again rebuilds the batch as the same command
+// left it in a run that was not killed, or as it stood before the command,
+// row for row.
+void tst_StartUp::killedCommandRecoversBeforeOrAfter()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, point);
+    prepareDataFolder();
+    const bool full = point == QLatin1String("full");
+
+    // What makes ready for the command, the command, and what it asks.
+    QStringList ready{QStringLiteral("cell 2 1")};
+    QString line;
+    QStringList answers;
+    if (command == QLatin1String("insert-blank")) {
+        line = QStringLiteral("menu mnuInsertDown");
+    } else if (command == QLatin1String("replace-blank")) {
+        // A blank cell at the top to pull the surnames up into.
+        ready << QStringLiteral("menu mnuInsertDown");
+        line = QStringLiteral("menu mnuInsertUp");
+    } else if (command == QLatin1String("fill-down-new-rows")) {
+        line = QStringLiteral("menu mnuFillDown");
+        answers << QStringLiteral("3") << QStringLiteral("Insert New Rows");
+    } else {
+        // Ann renamed Anny in the forename editor, and in every entry.
+        ready = QStringList{QStringLiteral("menu mnuEditForenames"),
+                            QStringLiteral("select lbForenames Ann"),
+                            QStringLiteral("click cmdDoAdd"), QStringLiteral("type tbEdit Anny")};
+        line = QStringLiteral("click cmdDoAdd");
+        answers << QStringLiteral("Yes") << QStringLiteral("Ok");
+    }
+    const QString names =
+        QDir(documentsData()).filePath(QStringLiteral("Files/Pelkar_Name2.txt"));
+    const QByteArray namesBefore = readAll(names);
+
+    // One run through to the end of the command, one stopped in it; each
+    // starts from the same folder.
+    QStringList before;
+    QStringList after;
+    QStringList killedBefore;
+    for (const bool stopped : {false, true}) {
+        QStringList runAnswers = answers;
+        if (stopped && full)
+            runAnswers << QStringLiteral("Ok"); // the failed write told
+        ProgramRun run(homePath(stopped ? QStringLiteral("script2") : QStringLiteral("script1")),
+                       runAnswers, {batchFixture()});
+        run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(asked(run)));
+        for (const QString &step : std::as_const(ready))
+            run.command(step);
+        (stopped ? killedBefore : before) = listedRows(run);
+        if (stopped) {
+            run.command(QStringLiteral("stop-at ")
+                        + (full ? QStringLiteral("rows-half:1:full") : point));
+        }
+        run.command(line);
+        if (!stopped) {
+            after = listedRows(run);
+            QVERIFY(run.kill());
+            QVERIFY2(run.messages().size() == answers.size(), qPrintable(asked(run)));
+            QVERIFY(QFile::remove(workPath()));
+            QFile::remove(workPath() + QStringLiteral(".new"));
+            if (!namesBefore.isEmpty())
+                QVERIFY(TestFiles::writeBytes(names, namesBefore));
+            continue;
+        }
+        if (full) {
+            QVERIFY2(!listedRows(run).isEmpty(), qPrintable(asked(run)));
+            QVERIFY(run.kill());
+            QVERIFY2(asked(run).contains(QStringLiteral("Pelkar cannot write its work file")),
+                     qPrintable(asked(run)));
+        } else {
+            QVERIFY2(run.waitForExit(), qPrintable(asked(run)));
+            QVERIFY2(run.exitStatus() == QProcess::CrashExit, qPrintable(asked(run)));
+        }
+    }
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(killedBefore, before);
+    QVERIFY2(after != before, "the command changed nothing");
+
+    script->answer({QStringLiteral("Yes"), QStringLiteral("Ok"), QStringLiteral("No")});
+    Form1 mainWindow;
+    QVERIFY(mainWindow.Load());
+    const QStringList recovered = gridRows(mainWindow.fgInput());
+    if (recovered != before)
+        QCOMPARE(recovered, after);
     mainWindow.close();
 }
 
