@@ -1,0 +1,107 @@
+#include "app/ScriptedRun.h"
+
+#include "grid/FlexGrid.h"
+#include "mainwindow/Form1.h"
+#include "transcription/clsWorkFile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+void StopAtWritePoint(const QString &spec)
+{
+    const QStringList parts = spec.split(u':');
+    const QString point = parts.value(0);
+    const int nth = std::max(1, parts.value(1).toInt());
+    const bool full = parts.value(2) == QLatin1String("full");
+    clsWorkFile::setWritePointHook([point, nth, full, seen = 0](const char *at) mutable {
+        if (point != QLatin1String(at) || ++seen != nth)
+            return;
+        if (!full) {
+            ::kill(::getpid(), SIGKILL);
+            return;
+        }
+        const QString work = clsWorkFile::WorkFilePath();
+        const QFileInfo inHand(work + QStringLiteral(".new"));
+        const qint64 reached = inHand.exists() ? inHand.size() : QFileInfo(work).size();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(std::max<qint64>(0, reached));
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+}
+
+namespace {
+
+// What follows the first two words of a command, blanks inside kept.
+QString textAfterTwoWords(const QByteArray &command, const QList<QByteArray> &words)
+{
+    return QString::fromUtf8(command.mid(words[0].size() + words[1].size() + 2));
+}
+
+void printRows(FlexGrid &grid)
+{
+    for (int row = 1; row < grid.Rows(); ++row) {
+        QStringList cells;
+        for (int col = 1; col < grid.Cols(); ++col)
+            cells << grid.TextMatrix(row, col);
+        std::printf("row\t%d\t%s\n", row, cells.join(u'\t').toUtf8().constData());
+    }
+    std::fputs("listed\n", stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
+{
+    QWidget *front = mainWindow.headerForm() ? mainWindow.headerForm() : &mainWindow;
+    const QList<QByteArray> words = command.split(' ');
+    const QByteArray &verb = words[0];
+
+    if (command == "close") {
+        if (front->windowHandle())
+            front->windowHandle()->close();
+    } else if (command == "rows") {
+        printRows(mainWindow.fgInput());
+    } else if (verb == "menu" && words.size() >= 2) {
+        const QString name = QString::fromLatin1(command.mid(5).trimmed());
+        QAction *item = front == &mainWindow ? mainWindow.MenuItem(name)
+                                             : front->findChild<QAction *>(name);
+        if (item)
+            item->trigger();
+    } else if (verb == "type" && words.size() >= 2) {
+        auto *box = front->findChild<QLineEdit *>(QString::fromLatin1(words[1]));
+        if (box && box->isVisible() && box->isEnabled() && !box->isReadOnly()) {
+            box->setFocus(Qt::TabFocusReason);
+            box->selectAll();
+            box->insert(textAfterTwoWords(command, words));
+        }
+    } else if (verb == "click" && words.size() == 2) {
+        if (auto *button = front->findChild<QAbstractButton *>(QString::fromLatin1(words[1])))
+            button->click();
+    } else if (verb == "cell" && words.size() == 3) {
+        mainWindow.GoToCell(words[1].toInt(), words[2].toInt());
+    } else if (verb == "select" && words.size() >= 3) {
+        if (auto *list = front->findChild<QListWidget *>(QString::fromLatin1(words[1]))) {
+            const auto found = list->findItems(textAfterTwoWords(command, words), Qt::MatchExactly);
+            if (!found.isEmpty()) {
+                list->setCurrentItem(found.first());
+                found.first()->setSelected(true);
+            }
+        }
+    } else if (verb == "stop-at" && words.size() == 2) {
+        StopAtWritePoint(QString::fromLatin1(words[1]));
+    }
+}
