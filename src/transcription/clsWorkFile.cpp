@@ -706,11 +706,17 @@ int ReplaceFileWith(const QString &target, const QByteArray &header, const QByte
                     qint64 rowsAt, const std::function<void(const char *)> &point)
 {
     const QByteArray temp = QFile::encodeName(target + QStringLiteral(".new"));
-    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Created afresh, so that the file is this run's own: what a cut-short
+    // write left under that name is no copy anyone needs once a new write
+    // begins.
+    ::unlink(temp.constData());
+    const int fd =
+        ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     const qsizetype half = rows.size() / 2;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllAt(fd, header.constData(), header.size(), 0);
+    bool ok = SetFileModeWherePossible(fd, 0600)
+              && WriteAllAt(fd, header.constData(), header.size(), 0);
     if (ok && point)
         point("whole-header");
     ok = ok && WriteAllAt(fd, rows.constData(), half, rowsAt);
