@@ -29,7 +29,6 @@
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -1063,19 +1062,9 @@ QString clsWorkFile::KeepAsideCopy()
     return target;
 }
 
-namespace {
+using CopyContents = clsWorkFile::CopyContents;
 
-// What a copy of the work file holds, read without touching the batch:
-// whether its header and every record read as the writer writes them, how
-// many rows it holds, and the batch it names.
-struct CopyContents
-{
-    QString path;
-    bool whole = false;
-    int rows = 0;
-    QString batchName;
-    QDateTime modified;
-};
+namespace {
 
 CopyContents InspectCopy(const QString &path, int recordLength)
 {
@@ -1149,22 +1138,11 @@ CopyContents InspectCopy(const QString &path, int recordLength)
 
 } // namespace
 
-bool clsWorkFile::WorkFileMissing() const
+std::optional<CopyContents> clsWorkFile::MostCompleteCopy(int rowsBack) const
 {
     const QString path = WorkFilePath();
-    // A whole write cut short left its new file and no work file: the file
-    // was gone before it (removed, or set aside by an older rebuild).
-    return !path.isEmpty() && !QFileInfo::exists(path)
-           && QFileInfo(path + QStringLiteral(".new")).isFile();
-}
-
-bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
-{
-    const QString path = WorkFilePath();
-    // Once a rebuild: the copy itself may be what could not be read.
-    if (mCopyOffered || path.isEmpty())
-        return false;
-    mCopyOffered = true;
+    if (path.isEmpty())
+        return std::nullopt;
     const QDir folder = QFileInfo(path).absoluteDir();
     const QString name = QFileInfo(path).fileName();
     QStringList names{name + QStringLiteral(".new"), name + QStringLiteral(".bak")};
@@ -1179,14 +1157,35 @@ bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
         if (!QFileInfo(file).isFile())
             continue;
         CopyContents copy = InspectCopy(file, mRecordLength);
-        if (copy.rows <= rowsBack)
+        // Only a copy that reads whole: one cut short is what a write left
+        // part-way, not the batch.
+        if (!copy.whole || copy.rows <= rowsBack)
             continue;
-        // The most complete copy that reads whole; one that does not only
-        // when none does.
-        if (!best || std::tuple(copy.whole, copy.rows, copy.modified)
-                         > std::tuple(best->whole, best->rows, best->modified))
+        if (!best || std::pair(copy.rows, copy.modified) > std::pair(best->rows, best->modified))
             best = std::move(copy);
     }
+    return best;
+}
+
+bool clsWorkFile::WorkFileMissing() const
+{
+    const QString path = WorkFilePath();
+    // A whole write cut short left its new file and no work file: the file
+    // was gone before it (removed, or set aside by an older rebuild). Only
+    // a whole copy beside it is worth a question: a batch just being
+    // loaded when the program stopped is still in its own file.
+    return !path.isEmpty() && !QFileInfo::exists(path)
+           && QFileInfo(path + QStringLiteral(".new")).isFile() && MostCompleteCopy(0);
+}
+
+bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
+{
+    const QString path = WorkFilePath();
+    // Once a rebuild: the copy itself may be what could not be read.
+    if (mCopyOffered || path.isEmpty())
+        return false;
+    mCopyOffered = true;
+    const std::optional<CopyContents> best = MostCompleteCopy(rowsBack);
     if (!best)
         return false;
 
@@ -1202,8 +1201,7 @@ bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
                     + (best->rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
     if (!best->batchName.isEmpty())
         holds += QStringLiteral(" of the batch ") + best->batchName;
-    holds += best->whole ? QStringLiteral(".")
-                         : QStringLiteral(", but not all of it can be read.");
+    holds += u'.';
     if (ShowMessage(why + kCrLf + kind + kCrLf + QDir::toNativeSeparators(best->path) + kCrLf
                         + holds + kCrLf
                         + QStringLiteral("Would you like to recover your work from that copy?"),

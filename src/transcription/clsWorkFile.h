@@ -23,6 +23,7 @@
 // instance lock in the data folder keeps out a second copy, whatever home
 // it runs from.
 
+#include <QDateTime>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -55,8 +56,8 @@ public:
     // no work file: see FolderInTheWay).
     bool WorkExists() const;
     // True when there is no work file but a whole write was cut short
-    // after it had gone (its new file lies beside): the rebuild then looks
-    // for the batch in the copies beside it.
+    // after it had gone (its new file lies beside) and a copy beside it
+    // reads whole: the rebuild then offers that copy.
     bool WorkFileMissing() const;
     // True when a folder stands at the work file's path, so that no work
     // file can be kept. Tells the transcriber so, once until an open
@@ -271,6 +272,23 @@ private:
     // the user alone; a copy larger than the file stays. False when no copy
     // could be kept.
     bool KeepBackup();
+public:
+    // What a copy of the work file holds, read without touching the batch:
+    // whether its header and every record read as the writer writes them,
+    // how many rows it holds, and the batch it names.
+    struct CopyContents
+    {
+        QString path;
+        bool whole = false;
+        int rows = 0;
+        QString batchName;
+        QDateTime modified;
+    };
+
+private:
+    // The copy beside the work file ("PelkarWork.new", ".bak", the set-aside
+    // ones) that reads whole and holds the most rows, more than rowsBack.
+    std::optional<CopyContents> MostCompleteCopy(int rowsBack) const;
     // A name of its own for a work file kept aside: "PelkarWork-" and the
     // time, never one that exists.
     QString SetAsideName() const;
@@ -280,7 +298,7 @@ private:
     // The work file is missing, empty or damaged (why says so, and rowsBack
     // is how many rows it gave): the copies beside it ("PelkarWork.new", the
     // ".bak" copy, the set-aside ones) are read, and the most complete one
-    // holding more rows, whole if any is, is offered by name, once a run.
+    // that reads whole and holds more rows is offered by name, once a run.
     // On Yes it takes the work file's place, the work file kept aside
     // first; true then.
     bool OfferOtherCopy(const QString &why, int rowsBack);

@@ -1150,6 +1150,9 @@ private slots:
         // earlier rebuilds are no batch to offer.
         QTest::newRow("missing-after-a-close-down-asks-nothing")
             << "backup+set-aside" << "" << "" << "";
+        // A load killed in its first write: the batch is in its own file.
+        QTest::newRow("missing-with-only-a-cut-new-file-asks-nothing")
+            << "cut-new" << "" << "" << "";
     }
 
     // A work file that is missing after a write was cut short, or that is
