@@ -1138,16 +1138,19 @@ CopyContents InspectCopy(const QString &path, int recordLength)
 
 } // namespace
 
-std::optional<CopyContents> clsWorkFile::MostCompleteCopy(int rowsBack) const
+std::optional<CopyContents> clsWorkFile::MostCompleteCopy(int rowsBack,
+                                                          const QString &batchName) const
 {
     const QString path = WorkFilePath();
     if (path.isEmpty())
         return std::nullopt;
     const QDir folder = QFileInfo(path).absoluteDir();
     const QString name = QFileInfo(path).fileName();
-    QStringList names{name + QStringLiteral(".new"), name + QStringLiteral(".bak")};
+    // Not the new file a whole write left: cut short at a record's end it
+    // reads as whole as a finished one, and the first write of a batch
+    // being loaded leaves one while the batch is safe in its own file.
+    QStringList names{name + QStringLiteral(".bak")};
     for (const QString &aside : folder.entryList({name + QStringLiteral("-*")}, QDir::Files)) {
-        // A copy being written when the program stopped is no copy.
         if (!aside.endsWith(QLatin1String(".new")))
             names << aside;
     }
@@ -1157,9 +1160,8 @@ std::optional<CopyContents> clsWorkFile::MostCompleteCopy(int rowsBack) const
         if (!QFileInfo(file).isFile())
             continue;
         CopyContents copy = InspectCopy(file, mRecordLength);
-        // Only a copy that reads whole: one cut short is what a write left
-        // part-way, not the batch.
-        if (!copy.whole || copy.rows <= rowsBack)
+        if (!copy.whole || copy.rows <= rowsBack
+            || (!batchName.isNull() && copy.batchName != batchName))
             continue;
         if (!best || std::pair(copy.rows, copy.modified) > std::pair(best->rows, best->modified))
             best = std::move(copy);
@@ -1167,15 +1169,24 @@ std::optional<CopyContents> clsWorkFile::MostCompleteCopy(int rowsBack) const
     return best;
 }
 
-bool clsWorkFile::WorkFileMissing() const
+std::optional<CopyContents> clsWorkFile::CopyOfTheCutWrite() const
 {
     const QString path = WorkFilePath();
-    // A whole write cut short left its new file and no work file: the file
-    // was gone before it (removed, or set aside by an older rebuild). Only
-    // a whole copy beside it is worth a question: a batch just being
-    // loaded when the program stopped is still in its own file.
-    return !path.isEmpty() && !QFileInfo::exists(path)
-           && QFileInfo(path + QStringLiteral(".new")).isFile() && MostCompleteCopy(0);
+    const QString cut = path + QStringLiteral(".new");
+    if (path.isEmpty() || QFileInfo::exists(path) || !QFileInfo(cut).isFile())
+        return std::nullopt;
+    // A whole write cut short after the work file had gone (removed, or
+    // set aside by an older rebuild): a copy of the same batch beside it
+    // holding more than the write had reached.
+    const CopyContents reached = InspectCopy(cut, mRecordLength);
+    if (reached.batchName.isEmpty())
+        return std::nullopt;
+    return MostCompleteCopy(reached.rows, reached.batchName);
+}
+
+bool clsWorkFile::WorkFileMissing() const
+{
+    return CopyOfTheCutWrite().has_value();
 }
 
 bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
@@ -1185,16 +1196,14 @@ bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
     if (mCopyOffered || path.isEmpty())
         return false;
     mCopyOffered = true;
-    const std::optional<CopyContents> best = MostCompleteCopy(rowsBack);
+    const std::optional<CopyContents> best =
+        QFileInfo::exists(path) ? MostCompleteCopy(rowsBack) : CopyOfTheCutWrite();
     if (!best)
         return false;
 
     const QString kind = best->path.endsWith(QLatin1String(".bak"))
                              ? QStringLiteral("Pelkar kept a copy of your work file when it last "
                                               "recovered your work:")
-                         : best->path.endsWith(QLatin1String(".new"))
-                             ? QStringLiteral("Pelkar was writing a new copy of your work file "
-                                              "when it stopped:")
                              : QStringLiteral("Pelkar set a copy of your work file aside when it "
                                               "last recovered your work:");
     QString holds = QStringLiteral("It holds ") + QString::number(best->rows)
@@ -1214,15 +1223,6 @@ bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
     // before the copy takes its place.
     if (QFileInfo(path).isFile() && KeepAsideCopy().isEmpty())
         return false;
-    if (best->path == path + QStringLiteral(".new")) {
-        // Put in place as it stands: a new write would begin by clearing it.
-        if (::rename(QFile::encodeName(best->path).constData(),
-                     QFile::encodeName(path).constData())
-            != 0)
-            return false;
-        SyncFolder(path);
-        return true;
-    }
     QFile copy(best->path);
     if (!copy.open(QIODevice::ReadOnly))
         return false;

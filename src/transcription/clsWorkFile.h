@@ -56,8 +56,8 @@ public:
     // no work file: see FolderInTheWay).
     bool WorkExists() const;
     // True when there is no work file but a whole write was cut short
-    // after it had gone (its new file lies beside) and a copy beside it
-    // reads whole: the rebuild then offers that copy.
+    // after it had gone (its new file lies beside) and a copy of the same
+    // batch beside it reads whole and holds more: the rebuild offers it.
     bool WorkFileMissing() const;
     // True when a folder stands at the work file's path, so that no work
     // file can be kept. Tells the transcriber so, once until an open
@@ -286,9 +286,15 @@ public:
     };
 
 private:
-    // The copy beside the work file ("PelkarWork.new", ".bak", the set-aside
-    // ones) that reads whole and holds the most rows, more than rowsBack.
-    std::optional<CopyContents> MostCompleteCopy(int rowsBack) const;
+    // The copy beside the work file (".bak", the set-aside ones) that reads
+    // whole and holds the most rows, more than rowsBack; of that batch only
+    // when batchName is given.
+    std::optional<CopyContents> MostCompleteCopy(int rowsBack,
+                                                 const QString &batchName = QString()) const;
+    // No work file, but the new file of a whole write cut short: the most
+    // complete copy of the batch that write was for, when one beside it
+    // holds more than the write had reached.
+    std::optional<CopyContents> CopyOfTheCutWrite() const;
     // A name of its own for a work file kept aside: "PelkarWork-" and the
     // time, never one that exists.
     QString SetAsideName() const;
@@ -296,9 +302,10 @@ private:
     // with its folder; the copy's path, or "" when none could be kept.
     QString KeepAsideCopy();
     // The work file is missing, empty or damaged (why says so, and rowsBack
-    // is how many rows it gave): the copies beside it ("PelkarWork.new", the
-    // ".bak" copy, the set-aside ones) are read, and the most complete one
-    // that reads whole and holds more rows is offered by name, once a run.
+    // is how many rows it gave, or the file is missing: WorkFileMissing):
+    // the copies beside it (the ".bak" copy, the set-aside ones) are read,
+    // and the most complete one that reads whole and holds more rows is
+    // offered by name, once a run.
     // On Yes it takes the work file's place, the work file kept aside
     // first; true then.
     bool OfferOtherCopy(const QString &why, int rowsBack);

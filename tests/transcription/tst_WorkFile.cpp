@@ -1139,9 +1139,9 @@ private slots:
         QTest::newRow("missing-set-aside-copy-and-a-cut-new-file")
             << "set-aside+cut-new" << "PelkarWork-20260101-080000"
             << "Your work file is missing." << setAside;
-        QTest::newRow("missing-new-file-written-whole")
-            << "whole-new" << "PelkarWork.new" << "Your work file is missing."
-            << "Pelkar was writing a new copy of your work file when it stopped:";
+        // A copy of another batch is no copy of the one being written.
+        QTest::newRow("missing-cut-new-file-and-a-copy-of-another-batch-asks-nothing")
+            << "other-set-aside+cut-new" << "" << "" << "";
         QTest::newRow("damaged-and-a-fuller-backup")
             << "damaged+backup" << "PelkarWork.bak"
             << "Some of your work file cannot be read: 39 rows came back from it."
@@ -1175,12 +1175,15 @@ private slots:
         const QDir data(homePath("data"));
         QByteArray damaged = whole;
         damaged.replace(20 * kRecord, kRecord, QByteArray("garbage").leftJustified(kRecord, ' '));
-        if (state.contains("set-aside"))
+        if (state.contains("other-set-aside")) {
+            QVERIFY(TestFiles::writeBytes(data.filePath("PelkarWork-20260101-080000"),
+                                          QByteArray(whole).replace("1911B1S0123.ZEL",
+                                                                    "1911B1S0999.ZEL")));
+        } else if (state.contains("set-aside")) {
             QVERIFY(TestFiles::writeBytes(data.filePath("PelkarWork-20260101-080000"), whole));
+        }
         if (state.contains("cut-new"))
             QVERIFY(TestFiles::writeBytes(workPath() + ".new", whole.left(20 * kRecord + 30)));
-        if (state.contains("whole-new"))
-            QVERIFY(TestFiles::writeBytes(workPath() + ".new", whole));
         if (state.contains("backup"))
             QVERIFY(TestFiles::writeBytes(clsWorkFile::BackupPath(), whole));
         if (state.contains("damaged"))
