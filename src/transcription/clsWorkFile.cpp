@@ -809,6 +809,13 @@ int ReplaceFileWith(const QString &target, const QByteArray &header, const QByte
     const qsizetype half = rows.size() / 2;
     bool ok = SetFileModeWherePossible(fd, 0600)
               && WriteAllAt(fd, header.constData(), header.size(), 0);
+    // The records between the header and the rows are never written: zero
+    // bytes, written out, since a file system without holes (FAT through
+    // FUSE) refuses a write past the end of a file.
+    if (ok && !rows.isEmpty() && rowsAt > header.size()) {
+        const QByteArray gap(rowsAt - header.size(), '\0');
+        ok = WriteAllAt(fd, gap.constData(), gap.size(), header.size());
+    }
     if (ok && point)
         point("whole-header");
     ok = ok && WriteAllAt(fd, rows.constData(), half, rowsAt);
