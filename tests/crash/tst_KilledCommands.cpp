@@ -361,12 +361,14 @@ void tst_KilledCommands::everyCommandReachesTheWorkFile()
         const char *what;
         QStringList commands;
         QStringList answers;
+        bool keystrokes = false; // typing in the box only: nothing is written
     };
     // Grid rows of the batch: 1 +PAGE,12; 2 ABBOT Ann; 3 ABBOT John William;
     // 4 ADAMS J_HN; 5 ADAMS Mary; 6 O"HARA Ann; 7 +PAGE,13; 8 ALLEN [CK]ATE;
     // 9 ALLEN *; 10 # Page torn; 11 AMOS Eli.
     const QList<Move> moves{
-        {"lowercase", {"cell 2 1", "key End", "chars Q", "menu mnuLowercase"}, {}},
+        {"typed", {"cell 2 1", "key End", "chars Q"}, {}, true},
+        {"lowercase", {"menu mnuLowercase"}, {}},
         {"uppercase", {"menu mnuUppercase"}, {}},
         {"proper-case", {"menu mnuProperCase"}, {}},
         {"invert-case", {"menu mnuInvertCase"}, {}},
@@ -421,6 +423,7 @@ void tst_KilledCommands::everyCommandReachesTheWorkFile()
     };
     QList<Taken> taken;
     QStringList shown = listedRows(run);
+    const QByteArray loadedDisk = TestFiles::readBytes(workPath());
     qsizetype expectedAnswers = 0;
     for (const Move &move : moves) {
         for (const QString &command : move.commands)
@@ -436,7 +439,13 @@ void tst_KilledCommands::everyCommandReachesTheWorkFile()
         QVERIFY2(now != shown, qPrintable(QString::fromLatin1(move.what) + u'\n' + asked(run)));
         QVERIFY2(answered(run) >= expectedAnswers, qPrintable(asked(run)));
         shown = now;
-        taken.append({move.what, shown, TestFiles::readBytes(workPath())});
+        const QByteArray disk = TestFiles::readBytes(workPath());
+        if (move.keystrokes) {
+            QVERIFY2(disk == taken.value(taken.size() - 1, Taken{"", {}, loadedDisk}).disk,
+                     move.what);
+            continue;
+        }
+        taken.append({move.what, shown, disk});
     }
     QVERIFY2(answered(run) == answers.size(), qPrintable(asked(run)));
     QVERIFY(run.kill());
