@@ -620,9 +620,9 @@ bool clsWorkFile::SaveOpenRow()
 {
     if (mDisabled || !mGrid || !gChangeMonitor || !gChangeMonitor->RowChanged())
         return true;
-    // No work file in use (a new batch not begun yet, the file deleted by
-    // the command) is none to write.
-    if (mHandle < 1 && !mWriteFailed)
+    // No work file in use (the file deleted by the command, or begun for a
+    // new batch whose header is not written yet) is none to write.
+    if ((mHandle < 1 || !mHoldsHeader) && !mWriteFailed)
         return true;
     const int row = gCurrentRow;
     if (row < 2 || row >= mGrid->Rows())

@@ -122,6 +122,13 @@ private:
             mainWindow.close();
         }
         script->clearRecords();
+        // A send checks its connection and uploads on this machine only:
+        // nothing listens there, so it is refused at once.
+        const QString settings = QDir(documentsData()).filePath(QStringLiteral("Pelkarini.txt"));
+        QByteArray bytes = TestFiles::readBytes(settings);
+        bytes.replace("Ping=www.quorvel.example", "Ping=127.0.0.1:1");
+        bytes.replace("WebSite=www.quorvel.example", "WebSite=127.0.0.1");
+        QVERIFY(TestFiles::writeBytes(settings, bytes));
     }
     static QString batchFixture()
     {
@@ -254,7 +261,12 @@ void tst_KilledCommands::changeIsKeptWhicheverCommandMakesIt()
         QVERIFY2(run.exitStatus() == QProcess::CrashExit, qPrintable(asked(run)));
         after = withMotherColumn(before);
     }
-    QVERIFY2(answered(run) == answers.size(), qPrintable(asked(run)));
+    // A send goes on after its own questions, when the connection check
+    // answers: what it asks then may come before the kill or not.
+    if (command == QLatin1String("menu mnuTransmit"))
+        QVERIFY2(answered(run) >= answers.size(), qPrintable(asked(run)));
+    else
+        QVERIFY2(answered(run) == answers.size(), qPrintable(asked(run)));
     // Every page and comment line is still there, with its text.
     const auto lines = [](const QStringList &rows) {
         QStringList out;
