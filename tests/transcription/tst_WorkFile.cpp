@@ -1392,7 +1392,8 @@ private slots:
         } else {
             QVERIFY(script->records().at(0).prompt.startsWith(
                 QStringLiteral("Pelkar cannot write its work file:\r\n") + workPath()
-                + QStringLiteral("\r\nInput/output error\r\n")));
+                + QStringLiteral("\r\n") + TestFiles::systemErrorText(EIO)
+                + QStringLiteral("\r\n")));
         }
 
         const QString batch = homePath("1911B1S0123.ZEL");
@@ -1400,7 +1401,7 @@ private slots:
         QString reason;
         QCOMPARE(WriteFileWholeMarked(batch, QByteArray("new\r\n"), &reason), written);
         QCOMPARE(TestFiles::readBytes(batch), written ? QByteArray("new\r\n") : "old\r\n");
-        QCOMPARE(reason, written ? QString() : QStringLiteral("Input/output error"));
+        QCOMPARE(reason, written ? QString() : TestFiles::systemErrorText(EIO));
         if (!written)
             return;
         const QStringList expected = gridRows();
