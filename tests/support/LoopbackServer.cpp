@@ -1,5 +1,7 @@
 #include "LoopbackServer.h"
 
+#include "HangLimit.h"
+
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -82,7 +84,10 @@ LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent)
     connect(&mServer, &QTcpServer::newConnection, this, &LoopbackServer::onNewConnection);
     mServer.listen(QHostAddress::LocalHost, 0);
     // Stops by itself, whatever a test forgets.
-    QTimer::singleShot(60000, this, [this] { mServer.close(); });
+    mIdle.setSingleShot(true);
+    mIdle.setInterval(kHangMsecs);
+    connect(&mIdle, &QTimer::timeout, this, [this] { mServer.close(); });
+    mIdle.start();
 }
 
 LoopbackServer::~LoopbackServer()
@@ -102,6 +107,7 @@ quint16 LoopbackServer::refusedPort()
 void LoopbackServer::onNewConnection()
 {
     while (QTcpSocket *socket = mServer.nextPendingConnection()) {
+        mIdle.start();
         ++mConnections;
         socket->setParent(this);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

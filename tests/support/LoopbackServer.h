@@ -6,12 +6,14 @@
 // into small packets), a close without a reply, a connection reset, a
 // stall (the connection is held, nothing is sent), or a reply without end. A request is complete at
 // the end of its head plus its Content-Length. The server stops by itself
-// after a minute, so no test can leave it running.
+// once nothing has connected for the hang limit, so no test can leave it
+// running, yet a test on a slow machine never finds it gone.
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
 class QTcpSocket;
 
@@ -71,4 +73,5 @@ private:
     QList<Answer> mAnswers;
     QList<QByteArray> mRequests;
     int mConnections = 0;
+    QTimer mIdle;
 };
