@@ -444,7 +444,7 @@ void tst_KilledCommands::everyCommandReachesTheWorkFile()
         // Some commands finish on the event loop's next turn: the grid is
         // listed until it shows the change.
         QStringList now;
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(kHangMsecs);
         do {
             now = listedRows(run);
         } while (now == shown && !deadline.hasExpired());

@@ -51,12 +51,11 @@ LoopbackServer::Answer LoopbackServer::partial(const QByteArray &bytes)
     return a;
 }
 
-LoopbackServer::Answer LoopbackServer::endless(const QByteArray &bytes, qint64 limit, int maxMs)
+LoopbackServer::Answer LoopbackServer::endless(const QByteArray &bytes, qint64 limit)
 {
     Answer a = reply(bytes);
     a.kind = Answer::Endless;
     a.endlessLimit = limit;
-    a.delayMs = maxMs;
     return a;
 }
 
@@ -194,7 +193,6 @@ void LoopbackServer::sendEndless(QTcpSocket *socket, const Answer &a)
             stop();
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, more);
-    QTimer::singleShot(a.delayMs, socket, stop);
     socket->write(a.bytes);
     more();
 }

@@ -41,9 +41,10 @@ public:
     // Sends the bytes and then holds the connection open, saying no more.
     static Answer partial(const QByteArray &bytes);
     // Sends the bytes, then lines of filler that never end the reply, as
-    // fast as the peer reads them, until the peer hangs up, limit bytes
-    // have gone, or the time given has passed; then it closes.
-    static Answer endless(const QByteArray &bytes, qint64 limit, int maxMs);
+    // fast as the peer reads them, until the peer hangs up or limit bytes
+    // have gone; then it closes. No clock ends it: a slow reader on a busy
+    // machine still meets the same reply.
+    static Answer endless(const QByteArray &bytes, qint64 limit);
     // An HTTP reply with a status and body (Content-Length given).
     static QByteArray http(int status, const QByteArray &body);
     // An upload reply: an HTTP head, then the tagged text with LF line ends.

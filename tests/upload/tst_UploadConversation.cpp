@@ -371,10 +371,10 @@ private slots:
     void endlessReply()
     {
         mServer->enqueue(LoopbackServer::endless(
-                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 256 * 1024 * 1024, 20000));
+                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 256 * 1024 * 1024));
         PeakMemory::Growth growth;
         conversation().UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 30000);
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QCOMPARE(mOutcomes.size(), 1);
         QCOMPARE(mOutcomes.first().sReason,
                  failText("There was no recognised response from Quorvel.  "));
