@@ -444,7 +444,7 @@ void tst_StartUp::secondCopyIsRefusedAndTouchesNothing()
     // Held still, locks and all, so that whatever changes in the files from
     // here on is the second copy's doing (the first would save its
     // settings once its window has stood still).
-    first.sendSignal(SIGSTOP);
+    QVERIFY(first.holdStill());
     const QStringList before = snapshot(home());
 
     const QString otherRuntime = QDir::temp().filePath(
@@ -514,7 +514,7 @@ void tst_StartUp::dataFolderOfARunningCopyIsRefused()
     QVERIFY2(first.waitForOutputLine(QStringLiteral("started")), qPrintable(first.errorOutput()));
     // Held still, locks and all: what changes in the folder from here on
     // is the second copy's doing.
-    first.sendSignal(SIGSTOP);
+    QVERIFY(first.holdStill());
     const QByteArray work = readAll(workPath());
     QVERIFY(!work.isEmpty());
     const QStringList before = snapshot(documentsData());

@@ -1,10 +1,12 @@
 #include "ProgramRun.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -122,6 +124,35 @@ void ProgramRun::sendSignal(int signal)
 {
     if (mProcess.processId() > 0)
         ::kill(pid_t(mProcess.processId()), signal);
+}
+
+bool ProgramRun::holdStill()
+{
+    const qint64 pid = mProcess.processId();
+    if (pid <= 0)
+        return false;
+    ::kill(pid_t(pid), SIGSTOP);
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    QDeadlineTimer deadline(kHangMsecs);
+    while (!deadline.hasExpired()) {
+        bool allStopped = true;
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue; // a thread that ended meanwhile
+            // The state follows the command name in brackets, which may
+            // itself hold brackets and blanks.
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const char state = close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
+            if (state != 'T' && state != 't')
+                allStopped = false;
+        }
+        if (allStopped)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
 }
 
 bool ProgramRun::waitForOutputLine(const QString &line, int msecs)

@@ -52,6 +52,11 @@ public:
     bool kill();
     // Sends the signal (SIGTERM, SIGHUP) to the running program.
     void sendSignal(int signal);
+    // Stops the program (SIGSTOP) and waits until every thread of it has
+    // stopped: a write under way (held by a busy disk) lands before this
+    // returns, so what changes in its files afterwards is another's doing.
+    // False when it has not stopped within the hang limit.
+    bool holdStill();
     // Waits until the program has printed the line on its standard output
     // ("started": its start-up is over and its event loop runs); false on
     // time-out or when it ended first.

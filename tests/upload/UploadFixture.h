@@ -73,7 +73,9 @@ protected:
     UploadConversation &conversation()
     {
         mConversation = std::make_unique<UploadConversation>();
-        mConversation->setWatchdogInterval(100);
+        // The watchdog gives up after twelve silent ticks: only a hang may
+        // reach that here, however slowly a loaded machine runs the reply.
+        mConversation->setWatchdogInterval(kHangMsecs / 12);
         mConversation->setDefaultHost("127.0.0.1");
         mConversation->setDownloadPort(mServer->port());
         // No district file here is slow to come: the limit is only for a hang.
