@@ -15,8 +15,11 @@ function(pelkar_add_test)
     target_compile_definitions(${T_NAME} PRIVATE
         PELKAR_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    # Qt Test ends a single test function after five minutes, which a walk
+    # through many commands in a sanitized program on two loaded cores can
+    # take: only the whole entry's limit is left to stop a hang.
     set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELKAR_PROGRAM=$<TARGET_FILE:pelkar>"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELKAR_PROGRAM=$<TARGET_FILE:pelkar>;QTEST_FUNCTION_TIMEOUT=890000"
         TIMEOUT 900)
 endfunction()
 
