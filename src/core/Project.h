@@ -62,8 +62,9 @@ public:
     // ---- Folders (ProjectFolders.cpp) ----------------------------------
     // Finds the system-files folder (empty, after telling the transcriber,
     // when it is missing) and the data folder: the per-user Startup/DataPath,
-    // or on a first run the transcriber's choice, which is then stored per
-    // user, sets FilesPath to its "Files" and sets gForceMigration. Only the
+    // or on a first run the transcriber's choice, which sets FilesPath to its
+    // "Files" and gForceMigration, and is stored per user only once the start
+    // has set the folder up (DataFolderSetUp::KeepChosenFolder). Only the
     // default data folder is ever created here. Returns false when the
     // transcriber cancelled the folder browser (nothing stored) or the
     // remembered folder has gone (the stored value is cleared, so that the
