@@ -399,13 +399,13 @@ private slots:
     {
         constexpr qint64 kReplyBound = 8 * 1024 * 1024;
         mServer->enqueue(LoopbackServer::endless(
-                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 4 * kReplyBound, 10 * 60 * 1000));
+                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 4 * kReplyBound));
         PeakMemory::Growth growth;
         // A busy machine may pause between blocks: only a server that stops
         // sending is the watchdog's.
         conversation().setWatchdogInterval(10000);
-        mConversation->UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 10 * 60 * 1000);
+        conversation().UploadFile();
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QCOMPARE(mOutcomes.size(), 1);
         QCOMPARE(mOutcomes.first().sReason,
                  failText("There was no recognised response from Quorvel.  "));
@@ -495,7 +495,7 @@ private slots:
                                  : LoopbackServer::stall());
         conversation().setWatchdogInterval(10);
         mConversation->UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 5000);
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QCOMPARE(mOutcomes.first().sReason,
                  QString("Upload has had no response from Quorvel for 2 minutes, the server may be "
                          "down.  Please try again later"));
@@ -587,7 +587,7 @@ private slots:
                     max = maximum;
                 });
         mConversation->UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 10000);
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QVERIFY(mOutcomes.first().bResult);
         QCOMPARE(max, 20000);
         QCOMPARE(values.last(), 20000);
