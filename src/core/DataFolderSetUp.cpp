@@ -27,6 +27,18 @@ const QString kNameList = QStringLiteral("Pelkar_Name2.txt");
 const QString kShippedNames = QStringLiteral("Pelkar_Name.txt");
 const QString kDistricts = QStringLiteral("Pelkar_Districts.txt");
 
+MomentHook &momentHook()
+{
+    static MomentHook hook;
+    return hook;
+}
+
+void atMoment(const char *moment)
+{
+    if (momentHook())
+        momentHook()(moment);
+}
+
 QString &chosen()
 {
     static QString folder;
@@ -114,9 +126,15 @@ void flush(const QString &path, bool folder)
 
 } // namespace
 
+void setMomentHook(MomentHook hook)
+{
+    momentHook() = std::move(hook);
+}
+
 void FolderChosen(const QString &folder)
 {
     chosen() = folder;
+    atMoment("folder-chosen");
 }
 
 QString ChosenFolder()
@@ -165,6 +183,7 @@ void InstallMissingShippedLists(const QString &dataFolder, const QString &filesF
 {
     if (dataFolder.isEmpty())
         return;
+    atMoment("folders-made");
     const QStringList needed = neededOriginals(dataFolder, filesFolder);
     if (needed.isEmpty())
         return;
@@ -201,6 +220,7 @@ bool KeepChosenFolder(const QString &filesFolder)
         if (!isFile(file))
             return false;
     }
+    atMoment("set-up-made");
     // The files first, then every folder that names one of them, up to the
     // folder above the data folder (which names the data folder itself, and
     // was perhaps made by this start too): a cut after this point finds them

@@ -11,7 +11,15 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace DataFolderSetUp {
+
+// Called at the moments of a set-up a kill or a power cut may cut short
+// ("folder-chosen", "folders-made", "set-up-made"): a crash test stops the
+// program there. None by default.
+using MomentHook = std::function<void(const char *moment)>;
+void setMomentHook(MomentHook hook);
 
 // The folder the transcriber has just chosen: kept (stored per user as
 // Startup/DataPath) only by KeepChosenFolder, once the start has made

@@ -251,6 +251,8 @@ private slots:
     void missingForenameFileClosesDown();
     void missingDistrictFileClosesDown();
     void firstStartWithoutTheShippedFilesIsFinishedLater();
+    void firstStartKilledDuringItsSetUpIsFinishedNext_data();
+    void firstStartKilledDuringItsSetUpIsFinishedNext();
     void setUpLeftHalfDoneIsFinished_data();
     void setUpLeftHalfDoneIsFinished();
     void unusableListsAreToldAtStart_data();
@@ -513,17 +515,29 @@ void tst_StartUp::killedCopyDoesNotBlockTheNextStart()
     }
     QVERIFY(QFileInfo::exists(InstanceLock::path()));
 
-    // Never the already-running refusal: the welcome text again when the
-    // crash came before the settings that record it were kept (they are
-    // kept as they change), else a start that asks nothing.
+    // Never the already-running refusal: the folder question again when the
+    // crash came before the start was over (the choice is kept only then),
+    // the welcome text again when it came before the settings that record
+    // it were kept (they are kept as they change), else a start that asks
+    // nothing.
+    const bool chosen =
+        !GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")).isEmpty();
     QFile settings(settingsPath());
     const bool welcomed =
         settings.open(QIODevice::ReadOnly) && settings.readAll().contains("\nInitialHelp=Y");
-    ProgramRun next(homePath(QStringLiteral("script2")), {QStringLiteral("Ok")});
+    QStringList answers{QStringLiteral("Ok")};
+    if (!chosen)
+        answers.prepend(QStringLiteral("Use Default"));
+    ProgramRun next(homePath(QStringLiteral("script2")), answers);
     QVERIFY(next.start());
     // Whatever the start asks, it asks before its start is over.
     QVERIFY2(next.waitForOutputLine(QStringLiteral("started")), qPrintable(asked(next)));
-    const QList<MessageRecord> told = next.messages();
+    QList<MessageRecord> told = next.messages();
+    if (!chosen) {
+        QVERIFY2(!told.isEmpty() && told[0].answer == QLatin1String("Use Default"),
+                 qPrintable(asked(next)));
+        told.removeFirst();
+    }
     QVERIFY2(told.size() == (welcomed ? 0 : 1), qPrintable(asked(next)));
     if (!welcomed)
         QCOMPARE(told[0].prompt, WelcomeText());
@@ -1112,6 +1126,53 @@ void tst_StartUp::firstStartWithoutTheShippedFilesIsFinishedLater()
     QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")),
              documentsData());
     QVERIFY(QFileInfo(QDir(documentsData()).filePath(QStringLiteral("Files/Pelkar_Name2.txt"))).isFile());
+}
+
+// A first start killed (as a power cut stops it) at a moment of its set-up
+// after the folder choice: the choice was not kept yet, so the next start
+// asks again and finishes the set-up, instead of ending every start for want
+// of the Files folder or the forename list.
+void tst_StartUp::firstStartKilledDuringItsSetUpIsFinishedNext_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("killed-right-after-the-folder-choice") << "folder-chosen";
+    QTest::newRow("killed-with-the-folders-made-and-no-list") << "folders-made";
+    QTest::newRow("killed-with-everything-made-before-it-is-on-the-disk") << "set-up-made";
+}
+
+void tst_StartUp::firstStartKilledDuringItsSetUpIsFinishedNext()
+{
+    QFETCH(QString, moment);
+    {
+        ProgramRun first(homePath(QStringLiteral("script1")),
+                         {QStringLiteral("Use Default"), QStringLiteral("Ok")});
+        first.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), moment);
+        first.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        QVERIFY(first.start());
+        QVERIFY2(first.waitForExit(), qPrintable(asked(first)));
+        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!first.output().contains(QStringLiteral("started")));
+        QCOMPARE(first.messages().value(0).answer, QStringLiteral("Use Default"));
+    }
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")), QString());
+
+    ProgramRun next(homePath(QStringLiteral("script2")),
+                    {QStringLiteral("Use Default"), QStringLiteral("Ok")});
+    next.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(next.start());
+    QVERIFY2(next.waitForExit(), qPrintable(asked(next)));
+    QCOMPARE(next.output(), QStringLiteral("started\n"));
+    const QList<MessageRecord> told = next.messages();
+    // The folder asked for again; only the welcome besides.
+    QVERIFY2(!told.isEmpty() && told[0].answer == QLatin1String("Use Default"),
+             qPrintable(asked(next)));
+    for (qsizetype i = 1; i < told.size(); ++i)
+        QVERIFY2(told[i].prompt == WelcomeText(), qPrintable(asked(next)));
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")),
+             documentsData());
+    const QDir data(documentsData());
+    for (const char *list : {"Files/Pelkar_Name2.txt", "Files/Pelkar_Districts.txt"})
+        QVERIFY(QFileInfo(data.filePath(QString::fromLatin1(list))).isFile());
 }
 
 // The data folders a first start cut short (a kill, a power cut) or unable
