@@ -1,5 +1,6 @@
 #include "app/ProgramObjects.h"
 
+#include "core/DataFolderSetUp.h"
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/ProjectHooks.h"
@@ -240,6 +241,7 @@ void releaseAll()
 void resetState()
 {
     gForceMigration = false;
+    DataFolderSetUp::ForgetChoice();
     gHeaderReason = -1;
     gHeaderResult = 0;
     gHeaderOpenFile.clear();

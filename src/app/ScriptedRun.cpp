@@ -1,5 +1,6 @@
 #include "app/ScriptedRun.h"
 
+#include "core/DataFolderSetUp.h"
 #include "core/FileHelpers.h"
 #include "grid/FlexGrid.h"
 #include "mainwindow/Form1.h"
@@ -29,6 +30,10 @@ void StopAtWritePoint(const QString &spec)
     const QString point = parts.value(0);
     const int nth = std::max(1, parts.value(1).toInt());
     const bool full = parts.value(2) == QLatin1String("full");
+    DataFolderSetUp::setMomentHook([point](const char *at) {
+        if (point == QLatin1String(at))
+            ::kill(::getpid(), SIGKILL);
+    });
     clsWorkFile::setWritePointHook([point, nth, full, seen = 0](const char *at) mutable {
         if (point != QLatin1String(at) || ++seen != nth)
             return;

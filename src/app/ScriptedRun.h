@@ -14,7 +14,8 @@ class Form1;
 // a crash would stop it. "rows-half:1:full" fills the disk there instead: no
 // file may grow past what the write in hand has reached, so the rest of that
 // write, and every later one that would grow a file, is refused as a full
-// disk refuses it (EFBIG for ENOSPC).
+// disk refuses it (EFBIG for ENOSPC). A moment of the data folder's set-up
+// ("folder-chosen", "folders-made", "set-up-made") kills it the same way.
 void StopAtWritePoint(const QString &spec);
 
 // Every later change of a file's permissions fails with the error number,

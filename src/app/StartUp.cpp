@@ -2,6 +2,7 @@
 
 #include "app/ProgramObjects.h"
 #include "core/CloseDownRequest.h"
+#include "core/DataFolderSetUp.h"
 #include "core/FileHelpers.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
@@ -83,6 +84,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 // Ends a start-up that cannot go on: nothing is saved.
 bool stop(Form1 &mainWindow)
 {
+    // A folder chosen by this start is not kept: the next start asks again.
+    DataFolderSetUp::ForgetChoice();
     ProgramObjects::releaseAll();
     mainWindow.UnloadByCode();
     InstanceLock::release();
@@ -192,8 +195,7 @@ bool StartUp(Form1 &mainWindow)
 {
     if (!InstanceLock::acquire()) {
         mainWindow.UnloadByCode();
-        SystemMessageBox(InstanceLock::RefusalText(InstanceLock::refusedBy()), Mb::Exclamation,
-                         kProductName);
+        SystemMessageBox(InstanceLock::FailureText(), Mb::Exclamation, kProductName);
         return false;
     }
 
@@ -212,9 +214,16 @@ bool StartUp(Form1 &mainWindow)
     // would offer this copy's live work file for recovery: it is refused
     // before anything in the folder is read.
     if (!InstanceLock::acquireDataFolder(gProject->DataPath())) {
-        SystemMessageBox(InstanceLock::RefusalText(InstanceLock::refusedBy()), Mb::Exclamation,
-                         kProductName);
+        SystemMessageBox(InstanceLock::FailureText(), Mb::Exclamation, kProductName);
         return stop(mainWindow);
+    }
+
+    // A first start of an earlier version cut short right after it kept the
+    // folder left it without its set-up: it is set up now, as one just chosen.
+    if (DataFolderSetUp::ChosenFolder().isEmpty()
+        && DataFolderSetUp::SetUpUnfinished(gProject->DataPath())) {
+        gForceMigration = true;
+        DataFolderSetUp::FolderChosen(gProject->DataPath());
     }
 
     if (commandLineIsTraceOn()) {
@@ -266,6 +275,11 @@ bool StartUp(Form1 &mainWindow)
     if (!MakeFileFolder())
         return stop(mainWindow);
 
+    // Lists that nothing in the data folder can make (a set-up that could not
+    // copy the shipped files, or was cut short) are made from the program's.
+    DataFolderSetUp::InstallMissingShippedLists(gProject->DataPath(), gProject->GetFilePath(),
+                                                ProgramFolderForMigration());
+
     SetCloseDownHandler(deferCloseDown);
     {
         const auto splash = frmAbout::ShowSplash();
@@ -302,6 +316,9 @@ bool StartUp(Form1 &mainWindow)
     } else {
         return stop(mainWindow);
     }
+    // The folders and lists (the district lists too, read by now) are made:
+    // only now is a folder chosen by this start kept as the transcriber's.
+    DataFolderSetUp::KeepChosenFolder(gProject->GetFilePath());
     return true;
 }
 
@@ -367,6 +384,7 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
     if (mainWindow)
         mainWindow->UnloadByCode();
     InstanceLock::release();
+    DataFolderSetUp::ForgetChoice();
 }
 
 bool StartUpDetail::InstallStartUpHooks()

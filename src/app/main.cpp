@@ -3,6 +3,7 @@
 #include "app/EndSignals.h"
 #include "app/ScriptedRun.h"
 #include "app/StartUp.h"
+#include "core/HomeFolder.h"
 #include "core/QtServices.h"
 #include "core/ScriptedServices.h"
 #include "core/UserSettings.h"
@@ -22,6 +23,7 @@
 
 int main(int argc, char **argv)
 {
+    UseAbsoluteHome();
     IgnoreRelativeConfigHome();
     QApplication app(argc, argv);
     // The run ends with the main window alone (closedDown below). The main

@@ -238,7 +238,7 @@ bool WriteFileWholeMarked(const QString &path, const QByteArray &bytes, QString 
     const bool replacing = ::stat(target.constData(), &old) == 0;
     if (replacing && ::access(target.constData(), W_OK) != 0) {
         if (error)
-            *error = QStringLiteral("Existing file %1 is not writable").arg(path);
+            *error = qt_error_string(errno);
         return false;
     }
     // A new file gets the usual permissions; a replaced one keeps its own.

@@ -1,6 +1,8 @@
 #include "core/InstanceLock.h"
 
 #include "core/MessageWindows.h"
+#include "core/OutsideFiles.h"
+#include "core/Services.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -77,9 +79,15 @@ bool namesAnotherMachine(const QByteArray &content, bool &whole)
 Owner clearIfStale(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Never waits (a pipe put there) and never follows a link: what is
+    // not a plain file is no copy's lock (see notALock).
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return errno == ENOENT ? Owner::Stale : Owner::Unknown;
+    if (struct stat kind {}; ::fstat(fd, &kind) != 0 || !S_ISREG(kind.st_mode)) {
+        ::close(fd);
+        return Owner::Unknown;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         // Held, or a file system without locks: only QLockFile's own
         // judgement (it found the lock's process alive) is left.
@@ -115,12 +123,72 @@ Owner clearIfStale(const QString &path)
     return owner;
 }
 
-// 1 taken, 0 held by another running copy, -1 the file could not be made.
+QString &failure()
+{
+    static QString text;
+    return text;
+}
+
+// Why no file can be made at the path: the system's reason, found by
+// making one the way a lock is made. Empty when one could be made after all
+// (it is removed again).
+QString whyNoFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno == EEXIST ? QString() : qt_error_string(errno);
+    // A lock file holds who holds it: a full disk takes the name but not that.
+    const int written = int(::write(fd, "0\n", 2));
+    const int error = errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return written == 2 ? QString() : qt_error_string(written < 0 ? error : ENOSPC);
+}
+
+// Something no copy of the program ever makes (a folder, a pipe, a device,
+// a link) standing where a lock file belongs: it holds no lock, and would
+// either refuse every start or hang the look at it. It is moved aside, and
+// the transcriber told. False when it could not be moved; failure() then
+// says why.
+bool notALock(const QString &path)
+{
+    const OutsideFiles::Kind kind = OutsideFiles::KindOfEntry(path);
+    if (kind == OutsideFiles::Kind::Missing || kind == OutsideFiles::Kind::Plain)
+        return true;
+    const QString crLf = QStringLiteral("\r\n");
+    const QString found = kProductName + QStringLiteral(" found ") + OutsideFiles::KindText(kind)
+                          + QStringLiteral(" where its lock file belongs:") + crLf
+                          + QDir::toNativeSeparators(path) + crLf;
+    QString reason;
+    const QString aside = OutsideFiles::SetAside(path, path + QStringLiteral(".bad"), &reason);
+    if (aside.isEmpty() && !reason.isEmpty()) {
+        failure() = found + QStringLiteral("It could not be moved aside: ") + reason + crLf
+                    + QStringLiteral("Please move or delete it, then start ") + kProductName
+                    + QStringLiteral(" again.");
+        return false;
+    }
+    // Empty with no reason: another copy starting at the same moment moved it.
+    if (!aside.isEmpty())
+        SystemMessageBox(found + QStringLiteral("No copy of ") + kProductName
+                             + QStringLiteral(" makes such a thing, so it has been moved aside to")
+                             + crLf + QDir::toNativeSeparators(aside),
+                         Mb::Exclamation, kProductName);
+    return true;
+}
+
+// 1 taken, 0 held by another running copy, -1 the file could not be made
+// (failure() holds the system's reason), -2 something in the way could not
+// be moved aside (failure() holds the whole message).
 int tryLock(const QString &path, std::unique_ptr<QLockFile> &into)
 {
     // A stale lock is cleared and the lock tried again; another copy may
     // take it in between, and is then the one running.
+    bool couldNotMake = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
+        couldNotMake = false;
+        if (!notALock(path))
+            return -2;
         auto lock = std::make_unique<QLockFile>(path);
         // Age alone never makes a live copy's lock stale.
         lock->setStaleLockTime(0);
@@ -128,15 +196,42 @@ int tryLock(const QString &path, std::unique_ptr<QLockFile> &into)
             into = std::move(lock);
             return 1;
         }
-        if (lock->error() != QLockFile::LockFailedError)
+        if (lock->error() != QLockFile::LockFailedError) {
+            const QString reason = whyNoFile(path);
+            // Made after all (the folder came back a moment ago): try again.
+            if (reason.isEmpty()) {
+                couldNotMake = true;
+                continue;
+            }
+            failure() = reason;
             return -1;
+        }
         if (clearIfStale(path) != Owner::Stale) {
             lastRefusal() = path;
+            failure() = InstanceLock::RefusalText(path);
             return 0;
         }
     }
+    if (couldNotMake) {
+        failure() = qt_error_string(EIO);
+        return -1;
+    }
     lastRefusal() = path;
+    failure() = InstanceLock::RefusalText(path);
     return 0;
+}
+
+// The message for a lock that cannot be made at all: without it a second
+// copy could open the same files, so the start does not go on.
+QString cannotMake(const QString &where, const QString &path, const QString &reason)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    return kProductName + QStringLiteral(" cannot make its lock file") + where + QStringLiteral(":")
+           + crLf + QDir::toNativeSeparators(path) + crLf + reason + crLf
+           + QStringLiteral("Without it a second copy of ") + kProductName
+           + QStringLiteral(" could use the same files, and the same work file, at the same time.")
+           + crLf + kProductName + QStringLiteral(" will now end: start it again once that folder "
+                                                  "can be written.");
 }
 } // namespace
 
@@ -158,10 +253,17 @@ bool acquire()
 {
     if (held().home)
         return true;
+    failure().clear();
     const int taken = tryLock(path(), held().home);
     if (taken >= 0)
         return taken == 1;
-    return tryLock(runtimeLockPath(), held().home) == 1;
+    // A home that holds no lock file (read-only, say): the runtime folder's.
+    const QString homeFailure =
+        taken == -2 ? failure() : cannotMake(QString(), path(), failure());
+    const int runtime = tryLock(runtimeLockPath(), held().home);
+    if (runtime < 0)
+        failure() = homeFailure;
+    return runtime == 1;
 }
 
 bool acquireDataFolder(const QString &dataFolder)
@@ -171,10 +273,22 @@ bool acquireDataFolder(const QString &dataFolder)
         return true;
     held().dataFolder.reset();
     held().dataFolderPath.clear();
-    if (tryLock(lockPath, held().dataFolder) == 0)
+    failure().clear();
+    // A folder that cannot hold the lock now (a share or disk that is
+    // read-only at the moment) may be writable a minute later, when a copy
+    // without the lock would write its work file beside another copy's.
+    const int taken = tryLock(lockPath, held().dataFolder);
+    if (taken == -1)
+        failure() = cannotMake(QStringLiteral(" in your data folder"), lockPath, failure());
+    if (taken != 1)
         return false;
     held().dataFolderPath = lockPath;
     return true;
+}
+
+QString FailureText()
+{
+    return failure();
 }
 
 void release()

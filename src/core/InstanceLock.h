@@ -13,14 +13,25 @@
 #include <QString>
 
 namespace InstanceLock {
-// Takes the home's lock for this run. Returns false when another running
-// copy holds it; nothing is written then.
+// Something else than a plain file where a lock file belongs (a folder, a
+// pipe, a device, a link) is no copy's lock: it is moved aside beside it
+// (its name and ".bad"), the transcriber is told, and the lock taken.
+//
+// Takes the home's lock for this run (the runtime folder's when the home
+// cannot hold one). Returns false when another running copy holds it, or
+// when no lock can be made at all; FailureText() then says which. Nothing
+// is written then.
 bool acquire();
 // Takes the data folder's lock, once the folder is known and before
 // anything in it is read or written. Returns false when another running
-// copy holds it. A folder that cannot hold a lock file at all is no reason
-// to refuse the start (nothing can be written there either).
+// copy holds it, or when the folder cannot hold a lock file (read-only for
+// now, perhaps): a copy without the lock could write its work file beside
+// another's once the folder is writable. FailureText() says which.
 bool acquireDataFolder(const QString &dataFolder);
+// The message for the last acquire that returned false: the running copy
+// and the lock file that stopped it, or the lock that cannot be made and
+// the system's reason.
+QString FailureText();
 // Gives both locks up (shut-down, tests).
 void release();
 // The home's lock file path.

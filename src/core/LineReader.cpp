@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <algorithm>
+
 LineReader::LineReader(QIODevice &device) : mBytes(device.readAll()) {}
 
 LineReader::LineReader(const QByteArray &bytes) : mBytes(bytes) {}
@@ -45,6 +47,11 @@ qsizetype LineReader::filledLinesLeft() const
 
 QString LineReader::readLine()
 {
+    return readLine(mBytes.size(), nullptr);
+}
+
+QString LineReader::readLine(qsizetype limit, qsizetype *length)
+{
     const char *data = mBytes.constData();
     const qsizetype size = mBytes.size();
     qsizetype end = mPos;
@@ -52,7 +59,10 @@ QString LineReader::readLine()
         ++end;
 
     // A view on the buffer: only the decoded line is allocated.
-    const QString line = Cp1252::decode(QByteArray::fromRawData(data + mPos, end - mPos));
+    if (length)
+        *length = end - mPos;
+    const QString line = Cp1252::decode(
+        QByteArray::fromRawData(data + mPos, std::min(end - mPos, std::max<qsizetype>(limit, 0))));
 
     mPos = end;
     if (mPos < size) {

@@ -21,6 +21,10 @@ public:
     bool atEnd() const { return mPos >= mBytes.size(); }
     // The next line without its ending.
     QString readLine();
+    // The next line without its ending, but at most its first limit
+    // characters: a line of megabytes costs no more than limit to read.
+    // length (when given) is set to the whole line's length.
+    QString readLine(qsizetype limit, qsizetype *length);
     // How many lines are left to read, empty ones included.
     qsizetype linesLeft() const;
     // How many of the lines left hold more than blanks: the most that a

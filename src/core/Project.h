@@ -62,8 +62,9 @@ public:
     // ---- Folders (ProjectFolders.cpp) ----------------------------------
     // Finds the system-files folder (empty, after telling the transcriber,
     // when it is missing) and the data folder: the per-user Startup/DataPath,
-    // or on a first run the transcriber's choice, which is then stored per
-    // user, sets FilesPath to its "Files" and sets gForceMigration. Only the
+    // or on a first run the transcriber's choice, which sets FilesPath to its
+    // "Files" and gForceMigration, and is stored per user only once the start
+    // has set the folder up (DataFolderSetUp::KeepChosenFolder). Only the
     // default data folder is ever created here. Returns false when the
     // transcriber cancelled the folder browser (nothing stored) or the
     // remembered folder has gone (the stored value is cleared, so that the
@@ -629,6 +630,13 @@ public:
     bool ParseHeaderLine(const QString &line, int lineNumber, bool &credit, bool &recognised);
     // The message for a header line that cannot be read.
     static QString HeaderLineFault(const QString &line);
+    // The longest line a batch file can hold: far beyond any header line or
+    // entry. A longer line (a damaged file) is told and passed over, never
+    // read whole.
+    static constexpr qsizetype kLongestBatchLine = 64 * 1024;
+    // A line as a message shows it: its first 120 characters and "..." when
+    // it is longer, so that a box never holds a line nobody can read.
+    static QString ShownLine(const QString &line, qsizetype length = -1);
     // The page letter a batch file name carries (upper-cased), or "".
     static QString PageLetterFromFileName(const QString &fileName);
     // Copies the header form's fields into the header (lblBatchID,

@@ -1,5 +1,6 @@
 #include "core/Project.h"
 
+#include "core/DataFolderSetUp.h"
 #include "core/FileHelpers.h"
 #include "core/FolderChoice.h"
 #include "core/Globals.h"
@@ -215,9 +216,12 @@ bool Project::GetPathToFolders()
             continue;
         }
         // A newly chosen data folder means the files of an earlier
-        // installation may have to be brought into it.
+        // installation may have to be brought into it. The choice is kept
+        // only once the start has made the folders and files it names
+        // (DataFolderSetUp::KeepChosenFolder): kept before, a start cut short
+        // would leave a folder no later start could use.
         gForceMigration = true;
-        SaveUserSetting(kApp, kStartup, kDataPathKey, value);
+        DataFolderSetUp::FolderChosen(value);
         mFilesPath = QDir(value).filePath(QStringLiteral("Files"));
     }
 
@@ -226,6 +230,7 @@ bool Project::GetPathToFolders()
         return true;
     }
     // Forget the folder first, so that the next start asks again.
+    DataFolderSetUp::ForgetChoice();
     SaveUserSetting(kApp, kStartup, kDataPathKey, QString());
     SystemMessageBox(folderGoneText(value), Mb::Critical, kProductName);
     return false;

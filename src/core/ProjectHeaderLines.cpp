@@ -233,7 +233,15 @@ QString Project::HeaderLineFault(const QString &line)
 {
     return QStringLiteral("That file's header cannot be read - this line has missing fields "
                           "or a number I cannot use:")
-           + kCrLf + line;
+           + kCrLf + ShownLine(line);
+}
+
+QString Project::ShownLine(const QString &line, qsizetype length)
+{
+    constexpr qsizetype kReadable = 120;
+    if (length < 0)
+        length = line.size();
+    return length > kReadable ? line.left(kReadable) + QStringLiteral("...") : line;
 }
 
 void Project::GetProjFromFile(LineReader &reader)
@@ -245,7 +253,11 @@ void Project::GetProjFromFile(LineReader &reader)
 
     int lineCount = 1;
     while (!reader.atEnd()) {
-        const QString line = reader.readLine();
+        // A line of megabytes (a damaged file) is never read whole nor split
+        // into fields: it is no header line, and only its start is shown.
+        qsizetype length = 0;
+        const QString line = reader.readLine(kLongestBatchLine, &length);
+        const bool overlong = length > kLongestBatchLine;
         if (lineCount == 1 && VbUCase(VbTrim(line).left(5)) != QLatin1String("+INFO")) {
             headerValueMessage(QStringLiteral(
                 "That is not a valid file - The first line does not start with +INFO."));
@@ -255,7 +267,7 @@ void Project::GetProjFromFile(LineReader &reader)
 
         bool credit = false;
         bool recognised = false;
-        if (!ParseHeaderLine(line, lineCount, credit, recognised)) {
+        if (!overlong && !ParseHeaderLine(line, lineCount, credit, recognised)) {
             headerValueMessage(HeaderLineFault(line));
             setInvalid(true);
             return;
@@ -265,7 +277,7 @@ void Project::GetProjFromFile(LineReader &reader)
             ++lineCount;
         } else if (!credit) {
             const QString answer = MyMsgBox(
-                QStringLiteral("Unknown line in File - ") + line + kCrLf
+                QStringLiteral("Unknown line in File - ") + ShownLine(line, length) + kCrLf
                     + QStringLiteral("Click Ok to ignore this line, or Cancel to abort this load"),
                 Mb::IconExclamation, kProductName,
                 {QStringLiteral("Ok"), QStringLiteral("Cancel")});

@@ -10,7 +10,9 @@
 #include "core/Globals.h"
 #include "core/LineReader.h"
 #include "core/MessageWindows.h"
+#include "core/OutsideFiles.h"
 #include "core/Services.h"
+#include "core/SettingsFileCheck.h"
 #include "core/SettingsFileStore.h"
 #include "core/UserSettings.h"
 #include "core/VbHelpers.h"
@@ -70,12 +72,43 @@ QString errorDescription(int error)
     }
 }
 
-void reportLoadError(int error, int line)
+QString loadErrorText(int error, int line)
 {
-    ShowMessage(QStringLiteral("Error ") + QString::number(error) + QStringLiteral(" (")
-                    + errorDescription(error)
-                    + QStringLiteral(") in procedure GetRegistryValues, Line ")
-                    + QString::number(line),
+    return QStringLiteral("Error ") + QString::number(error) + QStringLiteral(" (")
+           + errorDescription(error) + QStringLiteral(") in procedure GetRegistryValues, Line ")
+           + QString::number(line);
+}
+
+void reportLoadError(int error, int line, const QString &path)
+{
+    ShowMessage(loadErrorText(error, line) + QStringLiteral("\r\n") + QDir::toNativeSeparators(path),
+                Mb::OkOnly, kProductName);
+}
+
+// One line of the message about values that could not be read: the error
+// as reports have always named it, then the key and the value the file holds
+// (its start, when long).
+QString unreadableValue(int error, int line, const QString &section, const QString &key,
+                        const QString &raw)
+{
+    constexpr qsizetype kShown = 60;
+    const QString value = raw.size() > kShown ? raw.left(kShown) + QStringLiteral("...") : raw;
+    return loadErrorText(error, line) + QStringLiteral(": [") + section + QStringLiteral("] ") + key
+           + u'=' + value;
+}
+
+// Every value of the file that could not be read, in one message that names
+// the file: each has taken its default.
+void reportUnreadableValues(const QStringList &lines, const QString &path)
+{
+    if (lines.isEmpty())
+        return;
+    ShowMessage(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")
+                    + (lines.size() == 1 ? QStringLiteral("This setting in ")
+                                         : QStringLiteral("These settings in "))
+                    + QDir::toNativeSeparators(path)
+                    + (lines.size() == 1 ? QStringLiteral(" could not be read: it takes its default.")
+                                         : QStringLiteral(" could not be read: each takes its default.")),
                 Mb::OkOnly, kProductName);
 }
 
@@ -86,10 +119,11 @@ void reportLoadError(int error, int line)
 // cut short costs none of the keys around it.
 bool SettingsFileDamaged(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OutsideFiles::Read read =
+        OutsideFiles::ReadPlainFile(path, SettingsFileCheck::kLargestSettingsFile);
+    if (!read.ok)
         return false; // the read says why
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = read.bytes;
     if (!Cp1252::looksLikeText(bytes))
         return true;
     // Lines as the store takes them: the same line ends, blanks in front
@@ -111,6 +145,28 @@ bool SettingsFileDamaged(const QString &path)
         }
     }
     return true;
+}
+
+// The settings file to read in the data folder: the current name, or the
+// older one while it is the only one. Whatever stands there that cannot be
+// read at all is moved aside first (the current name is then read, and made
+// afresh); empty when it had to stay where it is, so that nothing is read.
+QString ChooseSettingsFile(const QDir &data)
+{
+    QString path = data.filePath(kSettingsFile);
+    if (OutsideFiles::KindOfEntry(path) == OutsideFiles::Kind::Missing
+        && OutsideFiles::KindOfEntry(data.filePath(kOldSettingsFile)) != OutsideFiles::Kind::Missing)
+        path = data.filePath(kOldSettingsFile);
+    switch (SettingsFileCheck::SetAsideUnreadable(data, path)) {
+    case SettingsFileCheck::Outcome::Readable:
+        return path;
+    case SettingsFileCheck::Outcome::SetAside:
+        ClearIniStore();
+        return data.filePath(kSettingsFile);
+    case SettingsFileCheck::Outcome::LeftAsItIs:
+        break;
+    }
+    return QString();
 }
 
 // Moves a damaged settings file aside as "Pelkarini.bad" (a move needs no
@@ -813,16 +869,16 @@ bool Project::GetRegistryValues()
     QString path;
     if (!mDataPath.isEmpty()) {
         const QDir data(mDataPath);
-        path = data.filePath(kSettingsFile);
-        if (!QFileInfo::exists(path) && QFileInfo::exists(data.filePath(kOldSettingsFile)))
-            path = data.filePath(kOldSettingsFile);
-        if (QFileInfo(path).isFile() && SettingsFileDamaged(path)
+        path = ChooseSettingsFile(data);
+        if (!path.isEmpty() && QFileInfo(path).isFile() && SettingsFileDamaged(path)
             && SetAsideDamagedSettings(data, path)) {
             // Made afresh below, as on a first start.
             ClearIniStore();
             path = data.filePath(kSettingsFile);
         }
-        if (!QFileInfo::exists(path)) {
+        if (!path.isEmpty())
+            SettingsFileCheck::KeepCopyIfCutShort(data, path, kSections);
+        if (!path.isEmpty() && !QFileInfo::exists(path)) {
             for (const QString &section : kSections) {
                 // The store has told the transcriber; once is enough.
                 if (!WriteProfileSection(section, QString(), path))
@@ -831,11 +887,12 @@ bool Project::GetRegistryValues()
         }
         // A file that could not be created leaves every key at its default:
         // the options must still make sense for the rest of the run.
-        if (!QFileInfo::exists(path))
+        if (!path.isEmpty() && !QFileInfo::exists(path))
             path.clear();
     }
 
     int line = 0;
+    QStringList unreadable;
     for (const SettingKey *k : loadOrder()) {
         ++line;
         const QString fallback = k->defaultFor(*this);
@@ -844,7 +901,7 @@ bool Project::GetRegistryValues()
             bool readable = true;
             raw = GetProfileString(path, k->section, k->key, fallback, &readable);
             if (!readable) {
-                reportLoadError(PathFileAccess, 0);
+                reportLoadError(PathFileAccess, 0, path);
                 return false;
             }
             if (k->path && raw.contains(u'?')) {
@@ -857,11 +914,12 @@ bool Project::GetRegistryValues()
         // A value that cannot be read must not stop every later start: the
         // transcriber is told, the key takes its default, the load goes on.
         if (value.error != NoError) {
-            reportLoadError(value.error, line);
+            unreadable.append(unreadableValue(value.error, line, k->section, k->key, raw));
             value = decode(k->form, fallback);
         }
         k->load(*this, value.value);
     }
+    reportUnreadableValues(unreadable, path);
     return true;
 }
 

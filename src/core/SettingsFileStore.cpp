@@ -3,6 +3,8 @@
 #include "core/FileHelpers.h"
 #include "core/LineReader.h"
 #include "core/MessageWindows.h"
+#include "core/OutsideFiles.h"
+#include "core/SettingsFileCheck.h"
 #include "core/Services.h"
 #include "core/VbHelpers.h"
 
@@ -159,15 +161,23 @@ bool OpenINI(const QString &path)
 {
     QStringList &lines = held();
     lines.clear();
-    std::optional<QStringList> read = ReadTextLines(path);
-    if (!read)
+    // Never waits on a pipe nor follows a device, and never reads more than
+    // any settings file could be (SettingsFileCheck has told the
+    // transcriber about such a file before the load reads it).
+    const OutsideFiles::Read file =
+        OutsideFiles::ReadPlainFile(path, SettingsFileCheck::kLargestSettingsFile);
+    if (!file.ok)
         return false;
+    LineReader reader(file.bytes);
+    QStringList read;
+    while (!reader.atEnd())
+        read.append(reader.readLine());
     // Held as a save writes them, without leading blanks: a line indented
     // by hand would otherwise be hidden from this run (a key not found, a
     // section header taken for part of the section before it) yet seen by
     // the next, after the save removed its blanks, and the values this run
     // wrote past it would be lost.
-    for (const QString &line : *read) {
+    for (const QString &line : std::as_const(read)) {
         if (VbTrim(line).isEmpty())
             continue;
         QString kept = VbLTrim(line);

@@ -1,12 +1,14 @@
 #include "core/Tidy.h"
 
 #include "core/Cp1252.h"
+#include "core/DataFolderSetUp.h"
 #include "core/FileHelpers.h"
 #include "core/Globals.h"
 #include "core/LineReader.h"
 #include "core/MessageWindows.h"
 #include "core/Project.h"
 #include "core/Services.h"
+#include "core/SettingsFileCheck.h"
 #include "core/SettingsFileStore.h"
 #include "core/UserSettings.h"
 #include "core/VbHelpers.h"
@@ -323,6 +325,12 @@ std::optional<TidyError> Migration::migrate()
     AddText(QStringLiteral("DataPath=") + mData);
     AddText(QStringLiteral("App.path=") + mProgram);
 
+    // A settings file that cannot be read at all (a folder, a pipe, one this
+    // user may not read) is moved aside and told first: the migration then
+    // goes on as for a folder without one, instead of stopping every start.
+    if (const QString settings = settingsFileIn(mData); !settings.isEmpty())
+        SettingsFileCheck::SetAsideUnreadable(QDir(mData), settings);
+
     const QString files = under(mData, kFiles);
     if (!isFolder(files)) {
         ShellCopy(under(mPrevious, kFiles), mData);
@@ -372,6 +380,11 @@ std::optional<TidyError> Migration::migrate()
         }
     } else {
         AddText(QStringLiteral("Already an ini in ourpath"));
+        // This version's own settings file, with no earlier installation to
+        // bring in, is what a first start here made before it was cut short
+        // (the folder is being chosen again): nothing is migrated, and the
+        // lists are made as for a new transcriber.
+        earlierSettings = mFound || !isFile(under(mData, kSettingsFile));
     }
 
     // Without a settings file there is no save folder to keep: the earlier
@@ -413,14 +426,24 @@ bool Migration::checksPass(bool migrating)
         bool fatal;
     };
     const QString files = under(mData, kFiles);
+    // Without an earlier installation, a folder's missing list is one a
+    // start makes from the shipped original (a folder chosen again after a
+    // first start that was cut short holds its settings but perhaps not yet
+    // its lists): only a list that cannot be had either way stops the run.
     const auto reference = [&](const QString &name) {
-        return !migrating || isFile(QDir(files).filePath(name));
+        if (!migrating || isFile(QDir(files).filePath(name)))
+            return true;
+        const QString shipped = name == kNameFile ? QStringLiteral("Pelkar_Name.txt") : name;
+        return !mFound && isFile(QDir(under(mData, kOriginalFiles)).filePath(shipped));
     };
     const auto missing = [](const QString &name) {
         return QStringLiteral("Failed to find ") + name + QStringLiteral(" in setup");
     };
     // The help pages and the shipped reference files are what an
-    // installation brings; their absence is told, and the start goes on.
+    // installation brings; their absence is told, and the start goes on,
+    // unless the forename and district lists then cannot be made at all: a
+    // set-up marked done without them would end every later start.
+    const QString listsMissing = DataFolderSetUp::ListsMissingText(mData, files, mProgram);
     const Check checks[] = {
         {isFolder(files), QString(), 0, QStringLiteral("Update Failed, Can't find Files folder"),
          true},
@@ -433,6 +456,8 @@ bool Migration::checksPass(bool migrating)
          QStringLiteral("Update Error but Continued, Can't find index.html"), false},
         {isFolder(under(mProgram, kOriginalFiles)), missing(kOriginalFiles), Mb::Exclamation,
          QStringLiteral("Update error but continued, Can't find OriginalFiles"), false},
+        {listsMissing.isEmpty(), listsMissing, Mb::Critical,
+         QStringLiteral("Update Failed, Can't install the reference files"), true},
         {reference(kNameFile), missing(kNameFile), Mb::Critical,
          QStringLiteral("Update Failed, Can't find Pelkar_Name2"), true},
         {reference(kSuppFile), missing(kSuppFile), Mb::Critical,

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/LineReader.h"
 #include "core/MessageWindows.h"
+#include "core/OutsideFiles.h"
 #include "core/Project.h"
 #include "core/Services.h"
 #include "core/ShowStatusSink.h"
@@ -76,6 +77,19 @@ QStringList splitAtFieldQuotes(const QString &line)
         start = end + 1;
     }
     return fields;
+}
+
+// A line far too long to be an entry: told like a line of the wrong
+// fields, its row left empty. False when the transcriber cancels the load.
+bool TellOverlongLine(const QString &start, int row, qsizetype length)
+{
+    const int answer = ShowMessage(QStringLiteral("Line ") + QString::number(row)
+                                           + QStringLiteral(" - ") + Project::ShownLine(start, length)
+                                           + kCrLf + QStringLiteral("is too long (")
+                                           + QString::number(length)
+                                           + QStringLiteral(" characters) and has been ignored"),
+                                   Mb::OkCancel | Mb::Critical);
+    return answer != Mb::Cancel;
 }
 
 void volumeFormatMessage(int format)
@@ -168,11 +182,9 @@ bool Transcription::AddFileLine(const QString &line, int row)
                                         ? QStringLiteral("has too many fields and has been ignored")
                                         : QStringLiteral(
                                                 "has insufficient fields and has been ignored");
-        // A line of megabytes would make a box nobody can read (and that
-        // takes seconds to lay out): the start of it says which line it is.
-        constexpr int kReadable = 120;
-        const QString shown =
-                line.size() > kReadable ? line.left(kReadable) + QStringLiteral("...") : line;
+        // A long line would make a box nobody can read (and that takes
+        // seconds to lay out): the start of it says which line it is.
+        const QString shown = Project::ShownLine(line);
         const int answer = ShowMessage(QStringLiteral("Line ") + QString::number(row)
                                                + QStringLiteral(" - ") + shown + kCrLf + verdict,
                                        Mb::OkCancel | Mb::Critical);
@@ -263,8 +275,9 @@ bool Transcription::Restore(const QString &path)
                          Mb::Critical, QStringLiteral("Restore Error"));
         return false;
     }
-    // Read with the same bound, for a file that grew since it was looked at.
-    const QByteArray bytes = file.read(kMaxBatchFileBytes + 1);
+    // Read with the same bound, for a file that grew since it was looked at;
+    // the memory taken follows the file's size, not the bound.
+    const QByteArray bytes = OutsideFiles::ReadAtMost(file, kMaxBatchFileBytes);
     file.close();
     if (bytes.size() > kMaxBatchFileBytes)
         return refuse(tooLarge);
@@ -323,7 +336,27 @@ bool Transcription::Restore(const QString &path)
     growTo(std::min<qsizetype>(roomNeeded, kRoomAtOnce));
     const auto trimRows = [this, rowsBefore, &g] { SetRowCount(std::max(rowsBefore, g + 1)); };
     while (!reader.atEnd()) {
-        QString line = VbTrim(translator->Translate(reader.readLine()));
+        // A line of megabytes (a damaged file) is never read whole: only its
+        // start, to say which line it is.
+        qsizetype length = 0;
+        const QString read = reader.readLine(Project::kLongestBatchLine, &length);
+        if (length > Project::kLongestBatchLine) {
+            ++g;
+            if (g >= mGrid->Rows())
+                growTo(qsizetype(mGrid->Rows()) * 2);
+            if (!TellOverlongLine(read, g, length)) {
+                trimRows();
+                resume.dismiss();
+                translator.reset();
+                mGrid->setRedraw(true);
+                if (gEvents)
+                    gEvents->EventsOn();
+                AbandonLoad();
+                return false;
+            }
+            continue;
+        }
+        QString line = VbTrim(translator->Translate(read));
         if (line.isEmpty())
             continue;
         // Some files separate fields with ";": a "+" line is read with every

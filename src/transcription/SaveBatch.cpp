@@ -25,6 +25,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <vector>
 
@@ -43,6 +44,16 @@ const QString kNoEventType
         = QStringLiteral("The batch header has no event type (Births, Deaths or Marriages), so "
                          "the file cannot be saved.")
           + kCrLf + QStringLiteral("Please use Edit Header to choose one, then save again.");
+
+// "Your data has NOT been saved", and when the system refused the file,
+// which file and the system's reason, as the work file's message says them.
+QString NotSavedText(const QString &target, const QString &systemReason)
+{
+    if (systemReason.isEmpty())
+        return kNotSavedResult;
+    return kNotSavedResult + kCrLf + QStringLiteral("Pelkar cannot write the batch file:") + kCrLf
+           + QDir::toNativeSeparators(target) + kCrLf + systemReason;
+}
 
 // Entries that are legal but rarely right; each found one is a comment.
 const std::array<QString, 10> kUnusualEntryPatterns = [] {
@@ -275,6 +286,8 @@ bool Transcription::SaveData(bool showResults, const QString &path)
         // again as typed, is refused: its file would come back altered.
         int errorNumber = 0;
         QString description;
+        // Why the system would not take the file, for the result's own text.
+        QString systemReason;
         QString refusal;
         const int eventType = project.EventType();
         if (path.isEmpty()
@@ -289,11 +302,13 @@ bool Transcription::SaveData(bool showResults, const QString &path)
         } else if (!QFileInfo(target).absoluteDir().exists()) {
             errorNumber = 76;
             description = QStringLiteral("Path not found");
+            systemReason = qt_error_string(ENOENT);
         } else if (mRecovered && QFileInfo::exists(target) && !ShrinkAgreed(target, bytes)) {
             refusal = QStringLiteral("The batch file was kept as it was.");
         } else if (QString reason; !WriteFileWholeMarked(target, bytes, &reason)) {
             errorNumber = 75;
             description = QStringLiteral("Path/File access error: ") + reason;
+            systemReason = reason;
         } else {
             written = true;
         }
@@ -312,7 +327,7 @@ bool Transcription::SaveData(bool showResults, const QString &path)
                 mBatchFileHooks.companionSaved(unsavedBefore);
         } else {
             errorFlag = true;
-            resultText = kNotSavedResult;
+            resultText = NotSavedText(target, systemReason);
             // "Saving" must not stay up as if the save were still going on.
             StatusBar().ShowMsg(QStringLiteral("Not saved"), true);
             if (!refusal.isEmpty()) {

@@ -292,19 +292,25 @@ void UploadConversation::myWinsock_DataArrival()
         FailUnrecognised();
         return;
     }
+    const qsizetype before = sReply.size();
     sReply += text;
-    CheckForCompleteData();
+    CheckForCompleteData(before);
     if (!bClosing && !mDone && !mReplyComplete)
         StartTimer();
 }
 
-void UploadConversation::CheckForCompleteData()
+void UploadConversation::CheckForCompleteData(qsizetype newFrom)
 {
     LogIfEnabled(QStringLiteral("CheckForCompleteData: bcheck=False bclosing=") + boolText(bClosing)
                  + QStringLiteral(" bdatareceived=True"));
     if (bClosing)
         return;
-    if (UploadReply::HasSystemError(sReply)) {
+    // Only the block just come (with the end of the one before, where a mark
+    // may have begun) can hold a mark not seen yet: a long reply is never
+    // searched again from its start at every block.
+    const qsizetype from = qMax<qsizetype>(0, newFrom - UploadReply::kLongestMark);
+    const QStringView fresh = QStringView(sReply).mid(from);
+    if (UploadReply::HasSystemError(fresh)) {
         if (!bSystemError) {
             bSystemError = true;
             SendFail(QStringLiteral("Quorvel System Error") + kCrLf
@@ -314,9 +320,10 @@ void UploadConversation::CheckForCompleteData()
         }
         return;
     }
-    const qsizetype end = UploadReply::CompleteAt(sReply);
-    if (end < 0)
+    const qsizetype freshEnd = UploadReply::CompleteAt(fresh);
+    if (freshEnd < 0)
         return;
+    const qsizetype end = from + freshEnd;
     LogIfEnabled(QStringLiteral("/Fileupload at ") + QString::number(end + 1));
     // The whole reply is in hand: nothing more is read on this connection.
     mReplyComplete = true;
@@ -330,26 +337,23 @@ void UploadConversation::CheckForCompleteData()
         return;
     }
 
+    // A link that cannot be used is passed over: the reply's own result
+    // stands, so that an upload the server accepted is never told as failed
+    // (and sent again, to meet FILEEXISTS).
     const UploadReply::Block link = UploadReply::GetMessages(sReply, u"uploadlink");
+    bNewLink = false;
     if (link.lines.isEmpty()) {
-        bNewLink = false;
-        if (link.startSeen) {
-            LogIfEnabled(QStringLiteral("Error: I found the start of a new Uploadlink but not the end")
+        if (link.startSeen)
+            LogIfEnabled(QStringLiteral("Error: I found the start of a new Uploadlink but not the end - ignored")
                          + ShowSendLogMessage());
-            SendFail(QStringLiteral("Upload Failed, missing Uploadlink"));
-            return;
-        }
     } else {
         const UploadReply::UploadLink value = UploadReply::ParseUploadLink(link.content());
-        if (value.hasColon && !value.portValid) {
-            FailUnrecognised();
-            return;
-        }
-        if (value.hasColon && !value.hostValid) {
-            FailUnrecognised();
-            return;
-        }
-        if (value.hasColon)
+        if (value.hasColon && (!value.portValid || !value.hostValid))
+            // Shown on one line of the log, whatever line breaks it holds.
+            LogIfEnabled(QStringLiteral("Error: the Uploadlink ")
+                         + link.content().left(kReplyExcerpt).replace(u'\r', u' ').replace(u'\n', u' ')
+                         + QStringLiteral(" is not a usable address - ignored"));
+        else if (value.hasColon)
             ApplyUploadLink(value.host, value.port);
     }
 

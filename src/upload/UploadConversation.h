@@ -93,7 +93,8 @@ private:
     void onSendComplete();
     void myTimer_Timer();
 
-    void CheckForCompleteData();
+    // newFrom: where the block just received begins in the reply.
+    void CheckForCompleteData(qsizetype newFrom);
     void finishReply();
     void ApplyUploadLink(const QString &host, int port);
     void CheckUploadAfterClose();

@@ -31,7 +31,10 @@ void UploadLog::line(const QString &text)
     QByteArray out = mStamp;
     Cp1252::appendEncoded(out, text);
     out += "\r\n";
+    // Handed to the system line by line: a run that is killed or hangs (the
+    // log is what tells why) leaves every line it wrote.
     mFile.write(out);
+    mFile.flush();
 }
 
 void UploadLog::flush()

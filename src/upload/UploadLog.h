@@ -2,7 +2,8 @@
 
 // "UploadLog.TXT" in the data folder: one line per step of the last upload
 // or district request, the date and time, a blank, the text. Rewritten for
-// every request. A failed write is ignored: the log must never stop an upload.
+// every request. Each line reaches the system as it is written. A failed
+// write is ignored: the log must never stop an upload.
 
 #include <QDateTime>
 #include <QFile>

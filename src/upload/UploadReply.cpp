@@ -48,14 +48,24 @@ bool IsHostName(QStringView text)
 
 } // namespace
 
-bool HasSystemError(const QString &reply)
+bool HasSystemError(QStringView reply)
 {
     return reply.contains(QLatin1String("Quorvel System Error"), Qt::CaseInsensitive);
 }
 
-qsizetype CompleteAt(const QString &reply)
+bool HasSystemError(const QString &reply)
+{
+    return HasSystemError(QStringView(reply));
+}
+
+qsizetype CompleteAt(QStringView reply)
 {
     return reply.lastIndexOf(QLatin1String("</fileupload"), -1, Qt::CaseInsensitive);
+}
+
+qsizetype CompleteAt(const QString &reply)
+{
+    return CompleteAt(QStringView(reply));
 }
 
 qsizetype StartAt(const QString &reply)

@@ -13,9 +13,14 @@
 namespace UploadReply {
 
 // "Quorvel System Error" anywhere, in any case.
+bool HasSystemError(QStringView reply);
 bool HasSystemError(const QString &reply);
 // Position of the last "</fileupload" (any case), -1 while the reply is not complete.
+qsizetype CompleteAt(QStringView reply);
 qsizetype CompleteAt(const QString &reply);
+// The longest mark the two above look for: a block that arrives can
+// complete a mark begun this many characters before it, no earlier.
+constexpr qsizetype kLongestMark = 20;
 // Position of the first "<FILEUPLOAD" (any case), -1 when there is none.
 qsizetype StartAt(const QString &reply);
 

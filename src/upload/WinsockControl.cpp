@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -227,12 +228,22 @@ void WinsockControl::onReadable()
 {
     if (mState != sckConnected)
         return;
+    // One block at a time, and none while the last is still untaken: a
+    // server that sends without a pause can never make a block larger than
+    // this, and the event loop (a cancel, a terminate signal, the watchdog)
+    // runs between blocks. The notifier fires again while data is waiting.
+    if (mIn.size() >= kReadBlock) {
+        mReadNotifier->setEnabled(false);
+        return;
+    }
     bool closed = false;
     int err = 0;
     qint64 got = 0;
     char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::recv(mFd, buffer, sizeof buffer, 0);
+    while (mIn.size() < kReadBlock) {
+        const size_t room = size_t(std::min<qsizetype>(qsizetype(sizeof buffer),
+                                                       kReadBlock - mIn.size()));
+        const ssize_t n = ::recv(mFd, buffer, room, 0);
         if (n > 0) {
             mIn.append(buffer, n);
             got += n;
@@ -261,6 +272,9 @@ void WinsockControl::onReadable()
         mWriteNotifier->setEnabled(false);
         mState = sckClosing;
         emit Close();
+    } else if (mIn.size() >= kReadBlock) {
+        // Untaken: read on once GetData has taken it.
+        mReadNotifier->setEnabled(false);
     }
 }
 
@@ -276,6 +290,8 @@ void WinsockControl::SendData(const QByteArray &bytes)
 
 QByteArray WinsockControl::GetData()
 {
+    if (mState == sckConnected && mReadNotifier)
+        mReadNotifier->setEnabled(true);
     return std::exchange(mIn, QByteArray());
 }
 

@@ -59,8 +59,12 @@ public:
     // SendComplete follows when everything queued has been written. Ignored
     // unless connected.
     void SendData(const QByteArray &bytes);
-    // Everything received since the last call.
+    // Everything received since the last call: at most kReadBlock bytes.
+    // Nothing more is read until it is taken.
     QByteArray GetData();
+
+    // The most one DataArrival hands on, whatever the server sends.
+    static constexpr qsizetype kReadBlock = 64 * 1024;
     // Closes at once, dropping unsent data; no event follows.
     void CloseSocket();
 

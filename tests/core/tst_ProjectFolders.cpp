@@ -1,5 +1,6 @@
 #include "PelkarTest.h"
 
+#include "core/DataFolderSetUp.h"
 #include "core/FolderChoice.h"
 #include "core/Globals.h"
 #include "core/Project.h"
@@ -113,10 +114,14 @@ protected:
         QCOMPARE(r.info, mDocuments);
     }
 
-    void expectChosen(const Project &p, const QString &folder)
+    // The choice waits to be kept until the start has set the folder up:
+    // what was stored before stays until then.
+    void expectChosen(const Project &p, const QString &folder,
+                      const QString &stored = QStringLiteral("<none>"))
     {
         QCOMPARE(p.DataPath(), folder);
-        QCOMPARE(storedDataPath(), folder);
+        QCOMPARE(DataFolderSetUp::ChosenFolder(), folder);
+        QCOMPARE(storedDataPath(), stored);
         QCOMPARE(p.FilesPath(), QDir(folder).filePath("Files"));
         QVERIFY(gForceMigration);
     }
@@ -185,7 +190,7 @@ private slots:
         expectBox(0, "Invalid drive letter in registry Datapath Pelkar_Files", Mb::Exclamation,
                   "Pelkar");
         expectFirstRunBox(1);
-        expectChosen(p, mDefault);
+        expectChosen(p, mDefault, QStringLiteral("Pelkar_Files"));
     }
 
     void storedFolderExists()

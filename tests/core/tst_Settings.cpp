@@ -102,6 +102,24 @@ QString loadError(int number, const char *description, int line)
         .arg(line);
 }
 
+// The one message of a load that met values it could not read: each error
+// with the key and the value the file holds, then the file ("@FILE@" until
+// the test knows it).
+QString unreadableValues(const QStringList &errors)
+{
+    return errors.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")
+           + (errors.size() == 1 ? QStringLiteral("This setting in @FILE@ could not be read: it "
+                                                  "takes its default.")
+                                 : QStringLiteral("These settings in @FILE@ could not be read: "
+                                                  "each takes its default."));
+}
+
+QString valueError(int number, const char *description, int line, const char *keyAndValue)
+{
+    return loadError(number, description, line) + QStringLiteral(": ")
+           + QString::fromLatin1(keyAndValue);
+}
+
 } // namespace
 
 class tst_Settings : public PelkarTest
@@ -304,10 +322,14 @@ private slots:
     void existingFileIsNormalised()
     {
         QVERIFY(writeBytes(settingsFile(), readBytes(fixture("settings-existing/input.txt"))));
-        script->answer(QStringList{"Ok", "Ok"});
+        script->answer(QStringList{"Ok"});
         QVERIFY(gProject->Setup());
-        QCOMPARE(prompts(), (QStringList{loadError(13, "Type mismatch", 60),
-                                         loadError(6, "Overflow", 83)}));
+        QCOMPARE(prompts(),
+                 QStringList{unreadableValues({valueError(13, "Type mismatch", 60,
+                                                          "[Picklist] PickRows=abc"),
+                                               valueError(6, "Overflow", 83,
+                                                          "[Forms] F1Width=3000000000")})
+                                 .replace("@FILE@", settingsFile())});
         QCOMPARE(gProject->BatchName(), QString("1911B3A0123.ZEL"));
 
         QObject form1;
@@ -363,7 +385,7 @@ private slots:
         QTest::newRow("colwidth5-letters-take-the-default")
             << "[Forms]\nColWidth5=1:x:3"
             << QStringList{"ColWidths5=225:2205:3510:3600:1245:0"}
-            << QStringList{loadError(13, "Type mismatch", 84)}
+            << QStringList{unreadableValues({valueError(13, "Type mismatch", 84, "[Forms] ColWidth5=1:x:3")})}
             << "ColWidth5=225:2205:3510:3600:1245";
         QTest::newRow("notusedchars-unreadable-parts-are-0")
             << "[Forms]\nNotUsedChars=208,,x,215"
@@ -372,13 +394,15 @@ private slots:
         QTest::newRow("pickrows-letters-default-and-load-goes-on")
             << "[Picklist]\nPickRows=abc\n[Forms]\nCPHeight=77"
             << QStringList{"PickRows=9", "CPHeight=77"}
-            << QStringList{loadError(13, "Type mismatch", 60)} << "PickRows=9";
+            << QStringList{unreadableValues({valueError(13, "Type mismatch", 60, "[Picklist] PickRows=abc")})}
+            << "PickRows=9";
         QTest::newRow("pickrows-empty")
             << "[Picklist]\nPickRows=" << QStringList{"PickRows=9"}
-            << QStringList{loadError(13, "Type mismatch", 60)} << "PickRows=9";
+            << QStringList{unreadableValues({valueError(13, "Type mismatch", 60, "[Picklist] PickRows=")})}
+            << "PickRows=9";
         QTest::newRow("pickrows-too-large-for-16-bits")
             << "[Picklist]\nPickRows=40000" << QStringList{"PickRows=9"}
-            << QStringList{loadError(6, "Overflow", 60)} << "PickRows=9";
+            << QStringList{unreadableValues({valueError(6, "Overflow", 60, "[Picklist] PickRows=40000")})} << "PickRows=9";
         QTest::newRow("pickrows-blanks-around")
             << "[Picklist]\nPickRows= 12 " << QStringList{"PickRows=12"} << none << "PickRows=12";
         QTest::newRow("pickrows-half-rounds-to-even")
@@ -392,7 +416,7 @@ private slots:
             << "ForeColour=16744576";
         QTest::newRow("batchyear-too-large-for-16-bits")
             << "[Batch]\nBatchYear=99999" << QStringList{"iYear=1837"}
-            << QStringList{loadError(6, "Overflow", 101)} << "BatchYear=1837";
+            << QStringList{unreadableValues({valueError(6, "Overflow", 101, "[Batch] BatchYear=99999")})} << "BatchYear=1837";
         QTest::newRow("rulejump-decimal-comma")
             << "[Ruler]\nRuleJump=1,5" << QStringList{"RuleJumpDistance=1.5"} << none
             << "RuleJump=1.5";
@@ -422,7 +446,7 @@ private slots:
             << none << "BatchStarted=3/Jan/2025";
         QTest::newRow("batchstarted-unreadable-is-today")
             << "[Batch]\nBatchStarted=soon" << QStringList{"BatchStarted=2026-03-14"}
-            << QStringList{loadError(13, "Type mismatch", 105)} << "BatchStarted=14/Mar/2026";
+            << QStringList{unreadableValues({valueError(13, "Type mismatch", 105, "[Batch] BatchStarted=soon")})} << "BatchStarted=14/Mar/2026";
         QTest::newRow("batch-batchname-supersedes-startup")
             << "[Startup]\nBatchName=A.ZEL\n[Batch]\nBatchname=B.ZEL"
             << QStringList{"BatchName=B.ZEL"} << none << "BatchName=B.ZEL";
@@ -468,6 +492,8 @@ private slots:
         QFETCH(QString, savedLine);
 
         loadFrom(file, int(messages.size()));
+        for (QString &message : messages)
+            message.replace("@FILE@", settingsFile());
         QCOMPARE(prompts(), messages);
         for (const MessageRecord &r : script->records()) {
             QCOMPARE(r.title, QString("Pelkar"));
@@ -657,12 +683,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(dataFolder()).filePath("Pelkarini.bad")));
     }
 
-    void unreadableFileStopsTheRun()
+    // A folder where the settings file belongs cannot be read: it is named
+    // with the reason and moved aside, and the load goes on with the
+    // defaults in a new file, instead of ending every start.
+    void folderInPlaceOfTheFileIsSetAside()
     {
-        QVERIFY(QDir().mkpath(settingsFile()));
+        QVERIFY(QDir().mkpath(QDir(settingsFile()).filePath("inside")));
         script->answer("Ok");
-        QVERIFY(!gProject->Setup());
-        QCOMPARE(prompts(), QStringList{loadError(75, "Path/File access error", 0)});
+        QVERIFY(gProject->Setup());
+        const QString aside = QDir(dataFolder()).filePath("Pelkarini.bad");
+        QCOMPARE(prompts(), QStringList{"Pelkar's settings file could not be read:\r\n"
+                                        + settingsFile()
+                                        + "\r\nit is a folder, not a file\r\nYour settings have "
+                                          "been reset to their defaults.\r\nIt has been kept as "
+                                        + aside});
+        QVERIFY(QFileInfo(QDir(aside).filePath("inside")).isDir());
+        QVERIFY(QFileInfo(settingsFile()).isFile());
+        QCOMPARE(gProject->PickRows(), 9);
     }
 
     // The save cannot replace the target: false, the transcriber is told,

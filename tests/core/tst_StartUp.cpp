@@ -10,6 +10,7 @@
 #include "core/InstanceLock.h"
 #include "core/LineReader.h"
 #include "core/Project.h"
+#include "core/Tidy.h"
 #include "core/UserSettings.h"
 #include "grid/FlexGrid.h"
 #include "lists/Districts.h"
@@ -23,6 +24,7 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
@@ -202,6 +204,21 @@ QStringList listedRows(ProgramRun &run)
     return rows;
 }
 
+// What a start says when the lists cannot be made because the program's
+// shipped files (in its folder's OriginalFiles) cannot be had.
+QString shippedFilesMissing(const QString &programFolder, const QStringList &names)
+{
+    QString text = QStringLiteral("Pelkar cannot make your forename and district lists: the "
+                                  "reference files it ships with cannot be read.\r\n");
+    for (const QString &name : names)
+        text += QDir(programFolder).filePath(QStringLiteral("OriginalFiles/") + name)
+                + QStringLiteral("\r\n") + qt_error_string(ENOENT) + QStringLiteral("\r\n");
+    return text
+           + QStringLiteral("If Pelkar has been moved, or its folder is on a disk or share that "
+                            "is not there now, put it back (or install Pelkar again), then start "
+                            "Pelkar again: it will finish setting up your data folder.");
+}
+
 const QString kRecoveryQuestion = QStringLiteral(
     "Your previous run of Pelkar did not closedown properly. Would you like me to try a recovery "
     "to that point?");
@@ -222,11 +239,22 @@ private slots:
     void dataFolderOfARunningCopyIsRefused();
     void lockNoCopyHoldsIsTakenOver_data();
     void lockNoCopyHoldsIsTakenOver();
+    void settingsFileThatCannotBeReadIsSetAside_data();
+    void settingsFileThatCannotBeReadIsSetAside();
+    void settingsFileCutShortIsToldOnceAndKept();
+    void lockPathThatIsNoFileIsSetAside_data();
+    void lockPathThatIsNoFileIsSetAside();
+    void dataFolderThatCannotHoldTheLockIsRefused();
     void endSignalClosesDownAndKeepsUnsavedRows_data();
     void endSignalClosesDownAndKeepsUnsavedRows();
     void firstStartInstallsTheShippedLists();
     void missingForenameFileClosesDown();
     void missingDistrictFileClosesDown();
+    void firstStartWithoutTheShippedFilesIsFinishedLater();
+    void firstStartKilledDuringItsSetUpIsFinishedNext_data();
+    void firstStartKilledDuringItsSetUpIsFinishedNext();
+    void setUpLeftHalfDoneIsFinished_data();
+    void setUpLeftHalfDoneIsFinished();
     void unusableListsAreToldAtStart_data();
     void unusableListsAreToldAtStart();
     void traceOnWritesTheRunLine_data();
@@ -255,6 +283,7 @@ private slots:
     void homeTheSystemNamesOtherwiseIsNeverCreated();
     void settingsThatCannotBeKeptAreTold();
     void relativeConfigFolderKeepsOneSettingsFile();
+    void relativeHomeIsTakenFromTheStartFolder();
     void fullDiskAtStartShowsTheReason_data();
     void fullDiskAtStartShowsTheReason();
 
@@ -486,17 +515,29 @@ void tst_StartUp::killedCopyDoesNotBlockTheNextStart()
     }
     QVERIFY(QFileInfo::exists(InstanceLock::path()));
 
-    // Never the already-running refusal: the welcome text again when the
-    // crash came before the settings that record it were kept (they are
-    // kept as they change), else a start that asks nothing.
+    // Never the already-running refusal: the folder question again when the
+    // crash came before the start was over (the choice is kept only then),
+    // the welcome text again when it came before the settings that record
+    // it were kept (they are kept as they change), else a start that asks
+    // nothing.
+    const bool chosen =
+        !GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")).isEmpty();
     QFile settings(settingsPath());
     const bool welcomed =
         settings.open(QIODevice::ReadOnly) && settings.readAll().contains("\nInitialHelp=Y");
-    ProgramRun next(homePath(QStringLiteral("script2")), {QStringLiteral("Ok")});
+    QStringList answers{QStringLiteral("Ok")};
+    if (!chosen)
+        answers.prepend(QStringLiteral("Use Default"));
+    ProgramRun next(homePath(QStringLiteral("script2")), answers);
     QVERIFY(next.start());
     // Whatever the start asks, it asks before its start is over.
     QVERIFY2(next.waitForOutputLine(QStringLiteral("started")), qPrintable(asked(next)));
-    const QList<MessageRecord> told = next.messages();
+    QList<MessageRecord> told = next.messages();
+    if (!chosen) {
+        QVERIFY2(!told.isEmpty() && told[0].answer == QLatin1String("Use Default"),
+                 qPrintable(asked(next)));
+        told.removeFirst();
+    }
     QVERIFY2(told.size() == (welcomed ? 0 : 1), qPrintable(asked(next)));
     if (!welcomed)
         QCOMPARE(told[0].prompt, WelcomeText());
@@ -629,6 +670,240 @@ void tst_StartUp::lockNoCopyHoldsIsTakenOver()
     QVERIFY(!QFileInfo::exists(lock));
 }
 
+// A settings file that cannot be read: a pipe (whose open used to wait for
+// ever), a link to a device (read into memory without end), a folder or a
+// link to nothing, a file this user may not read (left by a run as root),
+// one far too large. Each is named with the system's reason, moved aside,
+// and the start goes on with the defaults (the welcome again, then) instead
+// of hanging or ending every start.
+void tst_StartUp::settingsFileThatCannotBeReadIsSetAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "pipe" << "it is a pipe (FIFO), not a file";
+    QTest::newRow("link-to-dev-zero") << "device" << "it is a device, not a file";
+    QTest::newRow("folder") << "folder" << "it is a folder, not a file";
+    QTest::newRow("link-to-nothing") << "dangling-link"
+                                     << "it is a link to something that does not exist";
+    QTest::newRow("not-readable-by-this-user") << "unreadable" << qt_error_string(EACCES);
+    QTest::newRow("far-too-large") << "large" << "it is too large (5000000 bytes)";
+}
+
+void tst_StartUp::settingsFileThatCannotBeReadIsSetAside()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    prepareDataFolder();
+    const QString path = settingsPath();
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(QFile::remove(path));
+    QString program = qEnvironmentVariable("PELKAR_PROGRAM");
+    QStringList arguments;
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("dangling-link")) {
+        QCOMPARE(::symlink("nowhere.txt", name.constData()), 0);
+    } else if (kind == QLatin1String("large")) {
+        QVERIFY(TestFiles::writeBytes(path, "[Startup]\r\n" + QByteArray(5000000 - 11, 'x')));
+    } else {
+        QVERIFY(TestFiles::writeBytes(path, "[Startup]\r\nInitialHelp=Y\r\n"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        // The administrator reads every file: the program runs without that
+        // power, as the user it would be.
+        if (::geteuid() == 0) {
+            if (QProcess::execute(QStringLiteral("setpriv"),
+                                  {QStringLiteral("--bounding-set"),
+                                   QStringLiteral("-dac_override,-dac_read_search"),
+                                   QStringLiteral("true")})
+                != 0)
+                QSKIP("The program cannot be run here without the administrator's reading");
+            arguments = {QStringLiteral("--bounding-set"),
+                         QStringLiteral("-dac_override,-dac_read_search"), program};
+            program = QStringLiteral("setpriv");
+        }
+    }
+
+    ProgramRun run(homePath(QStringLiteral("script")), {QStringLiteral("Ok"), QStringLiteral("Ok")},
+                   arguments);
+    run.setProgram(program);
+    run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(run.start());
+    // Only a start that hangs reaches this limit.
+    QVERIFY2(run.waitForExit(2 * 60 * 1000), qPrintable(asked(run)));
+    const QList<MessageRecord> told = run.messages();
+    QVERIFY2(told.size() == 2, qPrintable(asked(run)));
+    const QString aside = QDir(documentsData()).filePath(QStringLiteral("Pelkarini.bad"));
+    QCOMPARE(told[0].prompt, QStringLiteral("Pelkar's settings file could not be read:") + kCrLf + path
+                                 + kCrLf + reason + kCrLf
+                                 + QStringLiteral("Your settings have been reset to their defaults.")
+                                 + kCrLf + QStringLiteral("It has been kept as ") + aside);
+    QCOMPARE(told[0].style, int(Mb::Exclamation));
+    QCOMPARE(told[1].prompt, WelcomeText());
+    QCOMPARE(run.output(), QStringLiteral("started\n"));
+    QVERIFY(QFileInfo::exists(aside) || QFileInfo(aside).isSymLink());
+    // The settings are kept afresh in a file of their own.
+    const auto lines = ReadTextLines(path);
+    QVERIFY(lines && lines->contains(QStringLiteral("InitialHelp=Y")));
+    QVERIFY(!QFileInfo(path).isSymLink());
+}
+
+// A settings file the program wrote, cut short since (a disk fault, a copy
+// interrupted): told once, naming the file and the sections lost, and a copy
+// kept as it was before the next save writes the file whole again.
+void tst_StartUp::settingsFileCutShortIsToldOnceAndKept()
+{
+    prepareDataFolder();
+    const QString path = settingsPath();
+    const QByteArray whole = readAll(path);
+    QVERIFY2(whole.size() > 1200, qPrintable(QString::number(whole.size())));
+    const QByteArray cut = whole.left(900);
+    QVERIFY(TestFiles::writeBytes(path, cut));
+    QStringList missing;
+    for (const char *section :
+         {"Startup", "Forms", "Picklist", "Options", "Warnings", "Web", "Fonts", "Ruler", "Batch",
+          "Files"}) {
+        if (!cut.contains("\r\n[" + QByteArray(section) + "]\r\n"))
+            missing << u'[' + QString::fromLatin1(section) + u']';
+    }
+    QVERIFY(missing.size() >= 2);
+    const QString copy = QDir(documentsData()).filePath(QStringLiteral("Pelkarini.cut"));
+
+    for (const char *script : {"script1", "script2"}) {
+        const bool first = qstrcmp(script, "script1") == 0;
+        ProgramRun run(homePath(QString::fromLatin1(script)), {QStringLiteral("Ok")});
+        run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForExit(), qPrintable(asked(run)));
+        QCOMPARE(run.output(), QStringLiteral("started\n"));
+        const QList<MessageRecord> told = run.messages();
+        QVERIFY2(told.size() == (first ? 1 : 0), qPrintable(asked(run)));
+        if (!first)
+            break;
+        QCOMPARE(told[0].prompt,
+                 QStringLiteral("Pelkar's settings file ends early:") + kCrLf + path + kCrLf
+                     + QStringLiteral("The sections ") + QStringList(missing.mid(0, missing.size() - 1)).join(QStringLiteral(", "))
+                     + QStringLiteral(" and ") + missing.last()
+                     + QStringLiteral(" that Pelkar always writes are missing (a disk fault, or a "
+                                      "copy cut short): the settings held there take their "
+                                      "defaults.")
+                     + kCrLf + QStringLiteral("The file as it was has been kept as ") + copy);
+        QCOMPARE(told[0].style, int(Mb::Exclamation));
+        QCOMPARE(readAll(copy), cut);
+        // The close wrote the file whole again.
+        const auto lines = ReadTextLines(path);
+        QVERIFY(lines && lines->contains(QStringLiteral("[Files]")));
+    }
+}
+
+// Something no copy ever makes, where a lock file belongs: a pipe (whose
+// look at used to wait for ever), a folder or a link (which refused every
+// start). It is moved aside and named, and the start goes on.
+void tst_StartUp::lockPathThatIsNoFileIsSetAside_data()
+{
+    QTest::addColumn<bool>("inDataFolder"); // else the home's
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("told");
+    for (const bool data : {false, true}) {
+        const char *where = data ? "data-folder" : "home";
+        QTest::addRow("%s-pipe", where) << data << "pipe" << "a pipe (FIFO)";
+        QTest::addRow("%s-folder", where) << data << "folder" << "a folder";
+        QTest::addRow("%s-dangling-link", where)
+            << data << "dangling-link" << "a link to something that does not exist";
+        QTest::addRow("%s-link-to-a-file", where) << data << "link" << "a link";
+    }
+}
+
+void tst_StartUp::lockPathThatIsNoFileIsSetAside()
+{
+    QFETCH(bool, inDataFolder);
+    QFETCH(QString, kind);
+    QFETCH(QString, told);
+    prepareDataFolder();
+    const QString lock = inDataFolder ? QDir(documentsData()).filePath(QStringLiteral("Pelkar.lock"))
+                                      : QDir(home()).filePath(QStringLiteral(".Pelkar.lock"));
+    const QByteArray name = QFile::encodeName(lock);
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(QDir(lock).filePath(QStringLiteral("inside"))));
+    } else if (kind == QLatin1String("dangling-link")) {
+        QCOMPARE(::symlink("nowhere", name.constData()), 0);
+    } else {
+        QVERIFY(TestFiles::writeBytes(homePath(QStringLiteral("target")), "mine"));
+        QCOMPARE(::symlink(QFile::encodeName(homePath(QStringLiteral("target"))).constData(),
+                           name.constData()),
+                 0);
+    }
+
+    ProgramRun run(homePath(QStringLiteral("script")), {QStringLiteral("Ok")});
+    run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(run.start());
+    // Only a start that hangs reaches this limit.
+    QVERIFY2(run.waitForExit(2 * 60 * 1000), qPrintable(asked(run)));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    const QList<MessageRecord> messages = run.messages();
+    QVERIFY2(messages.size() == 1, qPrintable(asked(run)));
+    QCOMPARE(messages[0].prompt, QStringLiteral("Pelkar found ") + told
+                                     + QStringLiteral(" where its lock file belongs:") + kCrLf + lock
+                                     + kCrLf
+                                     + QStringLiteral("No copy of Pelkar makes such a thing, so it "
+                                                      "has been moved aside to")
+                                     + kCrLf + lock + QStringLiteral(".bad"));
+    QCOMPARE(messages[0].style, int(Mb::Exclamation));
+    QCOMPARE(run.output(), QStringLiteral("started\n"));
+    // Moved whole, never followed: a link's target is untouched.
+    QVERIFY(QFileInfo(lock + QStringLiteral(".bad")).isSymLink()
+            || QFileInfo::exists(lock + QStringLiteral(".bad")));
+    if (kind == QLatin1String("link"))
+        QCOMPARE(readAll(homePath(QStringLiteral("target"))), QByteArray("mine"));
+    // The lock was taken for the run and given up at its end.
+    QVERIFY(!QFileInfo::exists(lock) && !QFileInfo(lock).isSymLink());
+}
+
+// A data folder that cannot hold the lock file at the start (a share or a
+// disk read-only for now, here a read-only mount): the start is refused,
+// naming the folder and the system's reason, and nothing there is touched;
+// a copy without the lock would write its work file beside another copy's
+// once the folder is writable.
+void tst_StartUp::dataFolderThatCannotHoldTheLockIsRefused()
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-rm"), QStringLiteral("true")})
+        != 0)
+        QSKIP("No user and mount namespace here to mount a read-only folder in");
+    prepareDataFolder();
+    const QString data = documentsData();
+    const QStringList before = snapshot(data);
+
+    ProgramRun run(homePath(QStringLiteral("script")), {QStringLiteral("Ok")},
+                   {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" "
+                                   "&& exec \"$2\""),
+                    QStringLiteral("sh"), data, qEnvironmentVariable("PELKAR_PROGRAM")});
+    run.setProgram(QStringLiteral("unshare"));
+    run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(run.start());
+    QVERIFY2(run.waitForExit(), qPrintable(asked(run)));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    const QList<MessageRecord> told = run.messages();
+    QVERIFY2(told.size() == 1, qPrintable(asked(run)));
+    QCOMPARE(told[0].prompt,
+             QStringLiteral("Pelkar cannot make its lock file in your data folder:") + kCrLf
+                 + QDir(data).filePath(QStringLiteral("Pelkar.lock")) + kCrLf
+                 + qt_error_string(EROFS) + kCrLf
+                 + QStringLiteral("Without it a second copy of Pelkar could use the same files, "
+                                  "and the same work file, at the same time.")
+                 + kCrLf
+                 + QStringLiteral("Pelkar will now end: start it again once that folder can be "
+                                  "written."));
+    QCOMPARE(told[0].style, int(Mb::Exclamation));
+    QVERIFY(!run.output().contains(QStringLiteral("started")));
+    QCOMPARE(snapshot(data), before);
+}
+
 // A terminate or hang-up signal (the system shutting down, a logout) closes
 // the program down as a close by the system: nothing is asked, the settings
 // are written, the companion is told the program has ended, and a batch
@@ -735,21 +1010,31 @@ void tst_StartUp::firstStartInstallsTheShippedLists()
 
 void tst_StartUp::missingForenameFileClosesDown()
 {
-    // A data folder of an earlier run whose lists have all gone.
+    // A data folder of an earlier run whose lists have all gone, with the
+    // program's own shipped files out of reach as well: the transcriber is
+    // told which files and the way out, then the run ends.
     const QString data = homePath(QStringLiteral("MyData"));
     QVERIFY(QDir().mkpath(QDir(data).filePath(QStringLiteral("Files"))));
     SaveUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath"), data);
     const QString nameFile = QDir(data).filePath(QStringLiteral("Files/Pelkar_Name2.txt"));
+    const QString program = homePath(QStringLiteral("moved"));
+    QVERIFY(QDir().mkpath(program));
+    SetProgramFolderForMigration(program);
+    const auto restore = qScopeGuard([] { SetProgramFolderForMigration(QString()); });
 
-    script->answer({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    script->answer({QStringLiteral("Ok"), QStringLiteral("Ok"), QStringLiteral("Ok")});
     Form1 mainWindow;
     QVERIFY(!mainWindow.Load());
-    QCOMPARE(script->records().size(), 2);
-    QVERIFY(script->records()[0].prompt.startsWith(
+    QCOMPARE(script->records().size(), 3);
+    QCOMPARE(script->records()[0].prompt,
+             shippedFilesMissing(program, {QStringLiteral("Pelkar_Name.txt"),
+                                           QStringLiteral("Pelkar_Districts.txt")}));
+    QCOMPARE(script->records()[0].style, int(Mb::Critical));
+    QVERIFY(script->records()[1].prompt.startsWith(
         QStringLiteral("Forenames Init, Unable to find your Name File ") + nameFile));
-    QCOMPARE(script->records()[1].prompt,
+    QCOMPARE(script->records()[2].prompt,
              QStringLiteral("Error Number 518\r\nUnable to open Name File"));
-    QCOMPARE(script->records()[1].style, int(Mb::Critical));
+    QCOMPARE(script->records()[2].style, int(Mb::Critical));
     QVERIFY(gProject == nullptr && gEvents == nullptr);
     QVERIFY(!mainWindow.isVisible());
 }
@@ -757,27 +1042,204 @@ void tst_StartUp::missingForenameFileClosesDown()
 void tst_StartUp::missingDistrictFileClosesDown()
 {
     // The district file is read once the start knows there is no batch to
-    // reload; its absence ends the run cleanly, with no object used after
-    // the shut-down released it.
+    // reload; its absence (with nothing left to make it from) ends the run
+    // cleanly, with no object used after the shut-down released it.
     const QString data = homePath(QStringLiteral("MyData"));
     const QDir files(QDir(data).filePath(QStringLiteral("Files")));
     QVERIFY(QDir().mkpath(files.path()));
     QVERIFY(QFile::copy(QDir(Project::SystemFilesFolder()).filePath(QStringLiteral("OriginalFiles/Pelkar_Name.txt")),
                         files.filePath(QStringLiteral("Pelkar_Name2.txt"))));
     SaveUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath"), data);
+    const QString program = homePath(QStringLiteral("moved"));
+    QVERIFY(QDir().mkpath(program));
+    SetProgramFolderForMigration(program);
+    const auto restore = qScopeGuard([] { SetProgramFolderForMigration(QString()); });
 
-    script->answer({QStringLiteral("Ok"), QStringLiteral("Ok"), QStringLiteral("Ok")});
+    script->answer({QStringLiteral("Ok"), QStringLiteral("Ok"), QStringLiteral("Ok"),
+                    QStringLiteral("Ok")});
     Form1 mainWindow;
     QVERIFY(!mainWindow.Load());
-    QCOMPARE(script->records().size(), 3);
-    QCOMPARE(script->records()[0].prompt, WelcomeText());
-    QVERIFY(script->records()[1].prompt.startsWith(
+    QCOMPARE(script->records().size(), 4);
+    QCOMPARE(script->records()[0].prompt,
+             shippedFilesMissing(program, {QStringLiteral("Pelkar_Districts.txt")}));
+    QCOMPARE(script->records()[1].prompt, WelcomeText());
+    QVERIFY(script->records()[2].prompt.startsWith(
         QStringLiteral("Read_Districts, Unable to open your District File ")));
-    QCOMPARE(script->records()[2].prompt,
+    QCOMPARE(script->records()[3].prompt,
              QStringLiteral("Error Number 515\r\nUnable to find District file"));
-    QCOMPARE(script->records()[2].title, QStringLiteral("Pelkar.xxxx"));
+    QCOMPARE(script->records()[3].title, QStringLiteral("Pelkar.xxxx"));
     QVERIFY(gProject == nullptr && gEvents == nullptr && gTranscription == nullptr);
     QVERIFY(!mainWindow.isVisible());
+}
+
+// A first start that cannot finish its set-up (the shipped reference files
+// out of reach: a moved install, a share not mounted) says which files, why
+// and the way out, and keeps neither the folder choice nor the set-up as
+// done; the next start, the install whole again, asks again and finishes.
+void tst_StartUp::firstStartWithoutTheShippedFilesIsFinishedLater()
+{
+    // The program installed elsewhere, its shipped files gone from beside it.
+    const QDir moved(homePath(QStringLiteral("moved")));
+    QVERIFY(moved.mkpath(QStringLiteral("bin")));
+    QVERIFY(QFile::copy(qEnvironmentVariable("PELKAR_PROGRAM"),
+                        moved.filePath(QStringLiteral("bin/pelkar"))));
+    QVERIFY(QFile::setPermissions(moved.filePath(QStringLiteral("bin/pelkar")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString share = moved.filePath(QStringLiteral("share/pelkar"));
+    QVERIFY(QDir().mkpath(QDir(share).filePath(QStringLiteral("help"))));
+    QVERIFY(QFile::copy(QDir(Project::SystemFilesFolder()).filePath(QStringLiteral("help/index.html")),
+                        QDir(share).filePath(QStringLiteral("help/index.html"))));
+
+    {
+        ProgramRun first(homePath(QStringLiteral("script1")),
+                         {QStringLiteral("Use Default"), QStringLiteral("Ok"), QStringLiteral("Ok"),
+                          QStringLiteral("Ok"), QStringLiteral("Ok")});
+        first.setProgram(moved.filePath(QStringLiteral("bin/pelkar")));
+        first.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        QVERIFY(first.start());
+        QVERIFY2(first.waitForMessages(3), qPrintable(asked(first)));
+        // The set-up's report stays up for the transcriber to read; what the
+        // start kept is on the disk by now, whatever ends the run.
+        QVERIFY(first.kill());
+        const QList<MessageRecord> told = first.messages();
+        QVERIFY2(told.size() == 3, qPrintable(asked(first)));
+        QCOMPARE(told[1].prompt, QStringLiteral("Failed to find OriginalFiles in setup"));
+        QCOMPARE(told[2].prompt,
+                 shippedFilesMissing(share, {QStringLiteral("Pelkar_Name.txt"),
+                                             QStringLiteral("Pelkar_Districts.txt")}));
+        QCOMPARE(told[2].style, int(Mb::Critical));
+        QVERIFY(!first.output().contains(QStringLiteral("started")));
+    }
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")), QString());
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("V6Cleaned"),
+                            QStringLiteral("N")),
+             QStringLiteral("N"));
+
+    ProgramRun next(homePath(QStringLiteral("script2")),
+                    {QStringLiteral("Use Default"), QStringLiteral("Ok")});
+    next.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(next.start());
+    QVERIFY2(next.waitForExit(), qPrintable(asked(next)));
+    QVERIFY2(next.messages().size() == 2, qPrintable(asked(next)));
+    QCOMPARE(next.messages()[1].prompt, WelcomeText());
+    QCOMPARE(next.output(), QStringLiteral("started\n"));
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")),
+             documentsData());
+    QVERIFY(QFileInfo(QDir(documentsData()).filePath(QStringLiteral("Files/Pelkar_Name2.txt"))).isFile());
+}
+
+// A first start killed (as a power cut stops it) at a moment of its set-up
+// after the folder choice: the choice was not kept yet, so the next start
+// asks again and finishes the set-up, instead of ending every start for want
+// of the Files folder or the forename list.
+void tst_StartUp::firstStartKilledDuringItsSetUpIsFinishedNext_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("killed-right-after-the-folder-choice") << "folder-chosen";
+    QTest::newRow("killed-with-the-folders-made-and-no-list") << "folders-made";
+    QTest::newRow("killed-with-everything-made-before-it-is-on-the-disk") << "set-up-made";
+}
+
+void tst_StartUp::firstStartKilledDuringItsSetUpIsFinishedNext()
+{
+    QFETCH(QString, moment);
+    {
+        ProgramRun first(homePath(QStringLiteral("script1")),
+                         {QStringLiteral("Use Default"), QStringLiteral("Ok")});
+        first.setEnvironment(QStringLiteral("PELKAR_KILL_AT"), moment);
+        first.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        QVERIFY(first.start());
+        QVERIFY2(first.waitForExit(), qPrintable(asked(first)));
+        QCOMPARE(first.exitStatus(), QProcess::CrashExit);
+        QVERIFY(!first.output().contains(QStringLiteral("started")));
+        QCOMPARE(first.messages().value(0).answer, QStringLiteral("Use Default"));
+    }
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")), QString());
+
+    ProgramRun next(homePath(QStringLiteral("script2")),
+                    {QStringLiteral("Use Default"), QStringLiteral("Ok")});
+    next.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+    QVERIFY(next.start());
+    QVERIFY2(next.waitForExit(), qPrintable(asked(next)));
+    QCOMPARE(next.output(), QStringLiteral("started\n"));
+    const QList<MessageRecord> told = next.messages();
+    // The folder asked for again; only the welcome besides.
+    QVERIFY2(!told.isEmpty() && told[0].answer == QLatin1String("Use Default"),
+             qPrintable(asked(next)));
+    for (qsizetype i = 1; i < told.size(); ++i)
+        QVERIFY2(told[i].prompt == WelcomeText(), qPrintable(asked(next)));
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")),
+             documentsData());
+    const QDir data(documentsData());
+    for (const char *list : {"Files/Pelkar_Name2.txt", "Files/Pelkar_Districts.txt"})
+        QVERIFY(QFileInfo(data.filePath(QString::fromLatin1(list))).isFile());
+}
+
+// The data folders a first start cut short (a kill, a power cut) or unable
+// to finish left behind when the folder choice was kept first, as the files
+// stood: a start finds the set-up half done and finishes it, instead of
+// ending every start.
+void tst_StartUp::setUpLeftHalfDoneIsFinished_data()
+{
+    QTest::addColumn<QStringList>("made");  // folders and files in the data folder
+    QTest::addColumn<bool>("markedDone");   // V6Cleaned=Y
+    QTest::addColumn<QStringList>("told");  // what the start says
+
+    // The folder chosen and kept, nothing made in it yet.
+    QTest::newRow("folder-kept-before-anything-was-made")
+        << QStringList() << false << QStringList{WelcomeText()};
+    // Files made, the shipped files not all copied, no list made.
+    QTest::newRow("files-folder-made-lists-not")
+        << QStringList{QStringLiteral("Files/"), QStringLiteral("OriginalFiles/Pelkar_Supp_Districts.txt")}
+        << false << QStringList{WelcomeText()};
+    // A first start that could not copy the shipped files, marked done.
+    QTest::newRow("marked-done-without-the-shipped-files")
+        << QStringList{QStringLiteral("Files/"), QStringLiteral("Output/"),
+                       QStringLiteral("Pelkarini.txt")}
+        << true << QStringList();
+}
+
+void tst_StartUp::setUpLeftHalfDoneIsFinished()
+{
+    QFETCH(QStringList, made);
+    QFETCH(bool, markedDone);
+    QFETCH(QStringList, told);
+    const QDir data(documentsData());
+    QVERIFY(QDir().mkpath(data.path()));
+    for (const QString &entry : made) {
+        if (entry.endsWith(u'/')) {
+            QVERIFY(data.mkpath(entry));
+        } else {
+            QVERIFY(data.mkpath(QFileInfo(entry).path()));
+            const QString shipped =
+                QDir(Project::SystemFilesFolder()).filePath(QStringLiteral("OriginalFiles/") + entry.section(u'/', -1));
+            const QByteArray bytes = entry == QLatin1String("Pelkarini.txt")
+                                         ? QByteArray("[Startup]\r\nInitialHelp=Y\r\n")
+                                         : readAll(shipped);
+            QVERIFY(TestFiles::writeBytes(data.filePath(entry), bytes));
+        }
+    }
+    SaveUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath"), data.path());
+    if (markedDone)
+        SaveUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("V6Cleaned"),
+                        QStringLiteral("Y"));
+
+    for (const char *script : {"script1", "script2"}) {
+        const bool first = qstrcmp(script, "script1") == 0;
+        ProgramRun run(homePath(QString::fromLatin1(script)), QStringList(3, QStringLiteral("Ok")));
+        run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForExit(), qPrintable(asked(run)));
+        QStringList prompts;
+        for (const MessageRecord &r : run.messages())
+            prompts << r.prompt;
+        // Finished once: the next start asks nothing.
+        QVERIFY2(prompts == (first ? told : QStringList()), qPrintable(asked(run)));
+        QCOMPARE(run.output(), QStringLiteral("started\n"));
+    }
+    for (const char *list : {"Files/Pelkar_Name2.txt", "Files/Pelkar_Districts.txt"})
+        QVERIFY(QFileInfo(data.filePath(QString::fromLatin1(list))).isFile());
+    QVERIFY(QFileInfo(data.filePath(QStringLiteral("Output"))).isDir());
 }
 
 void tst_StartUp::unusableListsAreToldAtStart_data()
@@ -1108,8 +1570,12 @@ void tst_StartUp::workFileSurvivesAStartThatStopsEarly()
     const QDir data(documentsData());
     QVERIFY(QFile::remove(data.filePath(QStringLiteral("Files/Pelkar_Name2.txt"))));
     QVERIFY(QDir(data.filePath(QStringLiteral("OriginalFiles"))).removeRecursively());
+    // Nor can the program's own shipped files make it again.
+    QVERIFY(QDir().mkpath(homePath(QStringLiteral("moved"))));
+    SetProgramFolderForMigration(homePath(QStringLiteral("moved")));
+    const auto restore = qScopeGuard([] { SetProgramFolderForMigration(QString()); });
 
-    script->answer({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    script->answer({QStringLiteral("Ok"), QStringLiteral("Ok"), QStringLiteral("Ok")});
     {
         Form1 mainWindow;
         QVERIFY(!mainWindow.Load());
@@ -1822,6 +2288,35 @@ void tst_StartUp::relativeConfigFolderKeepsOneSettingsFile()
     QCOMPARE(found, QStringList{homePath(QStringLiteral(".config/Pelkar/Pelkar.ini"))});
 }
 
+// HOME holding a relative path: "Use Default" proposes, and takes, the
+// folder under the home as the folder the program starts in names it,
+// instead of a relative folder that every start then refuses.
+void tst_StartUp::relativeHomeIsTakenFromTheStartFolder()
+{
+    QVERIFY(QDir().mkpath(homePath(QStringLiteral("user"))));
+    const QString proposed = homePath(QStringLiteral("user/Documents/Pelkar_Files"));
+    for (const char *script : {"script1", "script2"}) {
+        const bool first = qstrcmp(script, "script1") == 0;
+        const ProgramHome programHome("user");
+        ProgramRun run(homePath(QString::fromLatin1(script)),
+                       first ? QStringList{QStringLiteral("Use Default"), QStringLiteral("Ok")}
+                             : QStringList{});
+        run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        run.setWorkingDirectory(home());
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForExit(), qPrintable(asked(run)));
+        const QList<MessageRecord> told = run.messages();
+        QVERIFY2(told.size() == (first ? 2 : 0), qPrintable(asked(run)));
+        if (first) {
+            QVERIFY2(told[0].prompt.contains(kCrLf + proposed + kCrLf), qPrintable(told[0].prompt));
+            QCOMPARE(told[1].prompt, WelcomeText());
+        }
+        QCOMPARE(run.output(), QStringLiteral("started\n"));
+    }
+    QCOMPARE(GetUserSetting(kApp, QStringLiteral("Startup"), QStringLiteral("DataPath")), proposed);
+    QVERIFY(QFileInfo(QDir(proposed).filePath(QStringLiteral("Files"))).isDir());
+}
+
 // A list file to be copied onto a full disk at start: the system's reason
 // is shown, never only a file that cannot be found. The disk is a small
 // memory file system of the program's own (a user and mount namespace: no
@@ -1876,9 +2371,11 @@ void tst_StartUp::fullDiskAtStartShowsTheReason()
     QStringList answers(1 + after.size(), QStringLiteral("Ok"));
     ProgramRun run(homePath(QStringLiteral("script")), answers,
                    {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                    // One page left: room for the lock file, none for the copy.
                     QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" && cp -R \"$2\"/. "
-                                   "\"$1\" && { dd if=/dev/zero of=\"$1/filler\" bs=4096 "
-                                   "2>/dev/null; exec \"$3\"; }"),
+                                   "\"$1\" && dd if=/dev/zero of=\"$1/spare\" bs=4096 count=1 "
+                                   "2>/dev/null && { dd if=/dev/zero of=\"$1/filler\" bs=4096 "
+                                   "2>/dev/null; rm \"$1/spare\"; exec \"$3\"; }"),
                     QStringLiteral("sh"), full, ready.path(), qEnvironmentVariable("PELKAR_PROGRAM")});
     run.setProgram(QStringLiteral("unshare"));
     QVERIFY(run.start());

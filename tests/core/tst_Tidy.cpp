@@ -100,7 +100,7 @@ private slots:
     void missingReferenceFileStopsTheRun();
     void missingShippedFileIsToldAndTheRunGoesOn_data();
     void missingShippedFileIsToldAndTheRunGoesOn();
-    void unreadableSettingsFileIsReportedOnce();
+    void unreadableSettingsFileIsSetAside();
     void merges1974Districts_data();
     void merges1974Districts();
     void failedMergeWriteLeavesTheFileWhole();
@@ -458,27 +458,30 @@ void tst_Tidy::missingShippedFileIsToldAndTheRunGoesOn()
     QCOMPARE(v6Cleaned(), QStringLiteral("Y"));
 }
 
-// A settings file that is there but cannot be read is one error, told once;
-// the run stops with the result it had and nothing is saved over it.
-void tst_Tidy::unreadableSettingsFileIsReportedOnce()
+// A settings file that is there but cannot be read at all (here a folder in
+// its place) is named with the reason and moved aside, once; the migration
+// then goes on as for a data folder without settings, instead of stopping
+// every start.
+void tst_Tidy::unreadableSettingsFileIsSetAside()
 {
     QVERIFY(QDir().mkpath(data("Pelkarini.txt")));
     setAppPath(mEarlier);
     gForceMigration = true;
 
     script->answer(QStringLiteral("Ok"));
-    QVERIFY(!Tidy_Version6());
+    QVERIFY(Tidy_Version6());
 
     QCOMPARE(script->records().size(), 1);
     QCOMPARE(script->records()[0].prompt,
-             QStringLiteral("Error 75 (Path/File access error) in procedure Tidy_Version6 of "
-                            "Module Tidy"));
-    QCOMPARE(script->records()[0].title, QStringLiteral("Pelkar"));
-    QCOMPARE(reportBody().last(), QStringLiteral("Already an ini in ourpath"));
-    QCOMPARE(crLfLines(readBytes(report())).last(),
-             QStringLiteral("Update exit at 14/03/2026 09:26:53 Result=False"));
-    QVERIFY(!QFileInfo::exists(data("Pelkar.ini")));
-    QCOMPARE(v6Cleaned(), QStringLiteral("N"));
+             QStringLiteral("Pelkar's settings file could not be read:\r\n") + data("Pelkarini.txt")
+                 + QStringLiteral("\r\nit is a folder, not a file\r\nYour settings have been "
+                                  "reset to their defaults.\r\nIt has been kept as ")
+                 + data("Pelkarini.bad"));
+    QVERIFY(QFileInfo(data("Pelkarini.bad")).isDir());
+    // The earlier installation's settings were brought in instead.
+    QVERIFY(reportBody().contains(QStringLiteral("Copied previous ini")));
+    QVERIFY(QFileInfo(data("Pelkarini.txt")).isFile());
+    QCOMPARE(v6Cleaned(), QStringLiteral("Y"));
 }
 
 void tst_Tidy::merges1974Districts_data()

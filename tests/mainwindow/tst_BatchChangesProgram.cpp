@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -101,6 +103,73 @@ private slots:
         for (const char *key : {"YTQ", "District", "OldRow", "Saved"})
             QCOMPARE(values.value(QStringLiteral("Tressel/") + QLatin1String(key)).toString(),
                      QString());
+    }
+
+    // A save the system refuses says, in the results' own text, which file
+    // could not be written and the system's reason, as the work file's
+    // message does: a save folder deleted while the batch was open, or one
+    // the system holds read-only (a read-only mount, which stops the
+    // administrator too).
+    void failedSaveSaysWhichFileAndWhy_data()
+    {
+        QTest::addColumn<bool>("readOnly"); // else deleted
+        QTest::addColumn<int>("error");
+        QTest::newRow("save-folder-deleted") << false << int(ENOENT);
+        QTest::newRow("save-folder-read-only") << true << int(EROFS);
+    }
+    void failedSaveSaysWhichFileAndWhy()
+    {
+        QFETCH(bool, readOnly);
+        QFETCH(int, error);
+        if (readOnly
+            && QProcess::execute(QStringLiteral("unshare"),
+                                 {QStringLiteral("-rm"), QStringLiteral("true")})
+                   != 0)
+            QSKIP("No user and mount namespace here to mount a read-only folder in");
+        firstStart();
+        const QString fixture = QDir(QStringLiteral(PELKAR_FIXTURES))
+                                    .filePath(QStringLiteral("batch-births-plain-fiche/input.ZEL"));
+        const QString batch = QDir(output()).filePath(QStringLiteral("1905B1A0012.ZEL"));
+        QVERIFY(QFile::copy(fixture, batch));
+
+        // Read-only: the save folder is made so in a mount namespace of the
+        // program's own, which then runs the program.
+        const QStringList arguments =
+            readOnly ? QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                   QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o "
+                                                  "remount,bind,ro \"$1\" && exec \"$2\" \"$3\""),
+                                   QStringLiteral("sh"), output(),
+                                   qEnvironmentVariable("PELKAR_PROGRAM"), batch}
+                     : QStringList{batch};
+        ProgramRun run(homePath(QStringLiteral("script")), QStringList(4, QStringLiteral("Ok")),
+                       arguments);
+        if (readOnly)
+            run.setProgram(QStringLiteral("unshare"));
+        run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(run.errorOutput()));
+        if (!readOnly)
+            QVERIFY(QDir(output()).removeRecursively());
+        run.command(QStringLiteral("menu mnuSaveCont"));
+        const auto results = [&run] {
+            for (const MessageRecord &r : run.messages()) {
+                if (r.kind == QLatin1String("results"))
+                    return r;
+            }
+            return MessageRecord{};
+        };
+        QDeadlineTimer deadline(5 * 60 * 1000);
+        while (results().kind.isEmpty() && run.isRunning() && !deadline.hasExpired())
+            QThread::msleep(50);
+        const MessageRecord told = results();
+        QStringList asked;
+        for (const MessageRecord &r : run.messages())
+            asked << r.kind + u' ' + r.prompt;
+        QVERIFY2(!told.kind.isEmpty(), qPrintable(asked.join(u'|') + run.errorOutput()));
+        QCOMPARE(told.prompt, QStringLiteral("Your data has NOT been saved\r\nPelkar cannot write "
+                                             "the batch file:\r\n")
+                                  + batch + QStringLiteral("\r\n") + qt_error_string(error));
+        QVERIFY(run.kill());
     }
 
     // Start New Batch on a fiche batch in the real program: the header form

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <sys/mman.h>
+
 namespace PeakMemory {
 
 // AddressSanitizer keeps freed memory in quarantine and adds shadow memory
@@ -59,6 +61,46 @@ private:
     bool mReset = false;
     qint64 mStartKb = -1;
     qint64 mStartSizeKb = -1;
+};
+
+// How far this process's address space grows over a stretch: memory
+// reserved counts even when it is never touched (a buffer asked for at the
+// size of a bound rather than of what is read). The kernel's peak cannot be
+// reset, so the space is first taken up to the peak seen so far by a
+// reservation that costs no memory; any growth after that raises the peak.
+class AddressSpaceGrowth
+{
+public:
+    AddressSpaceGrowth()
+    {
+        const qint64 peakKb = statusKb("VmPeak");
+        const qint64 sizeKb = statusKb("VmSize");
+        if (peakKb > sizeKb && sizeKb >= 0) {
+            mHoldBytes = size_t(peakKb - sizeKb + 1024) * 1024;
+            mHold = ::mmap(nullptr, mHoldBytes, PROT_NONE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (mHold == MAP_FAILED)
+                mHold = nullptr;
+        }
+        mStartKb = statusKb("VmSize");
+        mMeasurable = mStartKb >= 0 && (peakKb <= sizeKb || mHold);
+    }
+    ~AddressSpaceGrowth()
+    {
+        if (mHold)
+            ::munmap(mHold, mHoldBytes);
+    }
+    AddressSpaceGrowth(const AddressSpaceGrowth &) = delete;
+    AddressSpaceGrowth &operator=(const AddressSpaceGrowth &) = delete;
+
+    bool measurable() const { return mMeasurable; }
+    qint64 megabytes() const { return (statusKb("VmPeak") - mStartKb) / 1024; }
+
+private:
+    void *mHold = nullptr;
+    size_t mHoldBytes = 0;
+    qint64 mStartKb = -1;
+    bool mMeasurable = false;
 };
 
 } // namespace PeakMemory

@@ -25,6 +25,7 @@
 #include <QRect>
 #include <QScopeGuard>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -396,13 +397,28 @@ private slots:
                 << QStringList{"box 17 Pelkar: Line 2 - ABBOT,Ann,Leeds,9b,12,13" + kCrLf
                                + "has too many fields and has been ignored"}
                 << true;
-        // A line of megabytes is shown by its start only.
-        const QString longLine = "ABBOT,Ann,Leeds,9b,12," + QString(5000000, u'x') + ",13";
+        // A long line is shown by its start only; one of megabytes is no
+        // entry at all, and is never split into fields.
+        const QString longLine = "ABBOT,Ann,Leeds,9b,12," + QString(2000, u'x') + ",13";
         QTest::newRow("too-many-fields-long-line-cut")
                 << "named" << crlf(birthsHeader() << longLine) << QStringList{"Ok"}
                 << QStringList{"box 17 Pelkar: Line 2 - " + longLine.left(120) + "..." + kCrLf
                                + "has too many fields and has been ignored"}
                 << true;
+        const QString megabytesLine = "ABBOT,Ann,Leeds,9b,12," + QString(5000000, u'x') + ",13";
+        QTest::newRow("line-of-megabytes-cut")
+                << "named" << crlf(birthsHeader() << megabytesLine) << QStringList{"Ok"}
+                << QStringList{"box 17 Pelkar: Line 2 - " + megabytesLine.left(120) + "..." + kCrLf
+                               + "is too long (5000025 characters) and has been ignored"}
+                << true;
+        QTest::newRow("header-line-of-megabytes-cut")
+                << "named"
+                << crlf(QStringList{birthsHeader().first(), "+X" + QString(5000000, u'y')})
+                << QStringList{"Cancel"}
+                << QStringList{"custom 32515 Pelkar: Unknown line in File - +X"
+                               + QString(118, u'y') + "..." + kCrLf
+                               + "Click Ok to ignore this line, or Cancel to abort this load"}
+                << false;
         QTest::newRow("insufficient-fields-cancelled")
                 << "named" << crlf(birthsHeader() << "ABBOT,Ann,Leeds,12")
                 << QStringList{"Cancel"}
@@ -523,6 +539,26 @@ private slots:
                 << crlf(birthsHeader()) + QByteArray(1'000'000, '\n')
                            + crlf({"ABBOT,Ann,Leeds,9b,12", "ADAMS,Bob,Leeds,9b,12"})
                 << true << both << QStringList();
+        // A damaged file whose line holds megabytes: told by its start, its
+        // length and (an entry) its row; never split into millions of fields.
+        const QString commas = QString(120, u',') + "...";
+        QStringList header = birthsHeader();
+        header.insert(1, QString(8'000'000, u','));
+        QTest::newRow("header-line-of-eight-million-commas")
+                << "file" << crlf(header << "ABBOT,Ann,Leeds,9b,12" << "ADAMS,Bob,Leeds,9b,12")
+                << true << both
+                << QStringList{"custom 32515 Pelkar: Unknown line in File - " + commas + kCrLf
+                               + "Click Ok to ignore this line, or Cancel to abort this load"};
+        QTest::newRow("entry-line-of-eight-million-commas")
+                << "file" << entries + QByteArray(8'000'000, ',') << true
+                << (QStringList(both) << "|||")
+                << QStringList{"box 17 Pelkar: Line 4 - " + commas + kCrLf
+                               + "is too long (8000000 characters) and has been ignored"};
+        QTest::newRow("entry-line-of-eight-megabytes-of-letters")
+                << "file" << entries + QByteArray(8'000'000, 'A') << true
+                << (QStringList(both) << "|||")
+                << QStringList{"box 17 Pelkar: Line 4 - " + QString(120, u'A') + "..." + kCrLf
+                               + "is too long (8000000 characters) and has been ignored"};
         QTest::newRow("folder") << "folder" << QByteArray() << false << QStringList()
                                 << QStringList{refused + "is a folder, not a batch file"};
         QTest::newRow("named-pipe") << "pipe" << QByteArray() << false << QStringList()
@@ -588,6 +624,22 @@ private slots:
             for (qsizetype i = 0; i < rows.size(); ++i)
                 QCOMPARE(rowText(int(i) + 2), rows.at(i));
         }
+    }
+
+    // A batch is read into room for its own size: a read that asked for the
+    // size bound (64 MiB) every time made each load, and every input of the
+    // batch fuzzer, reserve that much.
+    void batchReadTakesRoomForItsOwnSize()
+    {
+        const QString path = homePath("in/x.ZEL");
+        QVERIFY(TestFiles::writeBytes(path, crlf(birthsHeader() << "ABBOT,Ann,Leeds,9b,12")));
+        PeakMemory::AddressSpaceGrowth growth;
+        QVERIFY(gTranscription->Restore(path));
+        if (!growth.measurable())
+            QSKIP("The address space cannot be measured here");
+        QVERIFY2(growth.megabytes() < 16,
+                 qPrintable(QString::number(growth.megabytes()) + QStringLiteral(" MB reserved")));
+        QCOMPARE(rowText(2), QStringLiteral("ABBOT|Ann|Leeds,9b|12"));
     }
 
     // Lines that hold something but are no entry: each is told, and the
@@ -971,8 +1023,12 @@ private slots:
         gChangeMonitor->Changed();
         gProject->setSavePath(homePath("gone"));
         QVERIFY(!gTranscription->SaveData(true));
+        // The results say which file could not be written, and why.
         QCOMPARE(messages(),
-                 QStringList{results("Your data has NOT been saved",
+                 QStringList{results("Your data has NOT been saved" + kCrLf
+                                         + "Pelkar cannot write the batch file:" + kCrLf
+                                         + QDir(homePath("gone")).filePath("1905B1A0012.ZEL")
+                                         + kCrLf + qt_error_string(ENOENT),
                                      "Error in SaveData, error=76" + kCrLf + " (Path not found)"
                                              + kCrLf
                                              + "If this error persists then try changing the "

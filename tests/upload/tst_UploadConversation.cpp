@@ -10,6 +10,7 @@
 #include "upload/WinsockControl.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -88,10 +89,32 @@ private slots:
         QTest::newRow("wrong-domain-no-link") << failed("WRONGDOMAIN") << false
                                               << refused + "The Quorvel machine address has changed but I haven't received a new address. : %1"
                                               << "" << "Got Wrong Domain - Trying different machine";
+        // A link that cannot be used is passed over and logged: the reply's
+        // own result stands, and an upload the server accepted is never told
+        // as failed (the transcriber would send it again and meet
+        // FILEEXISTS).
+        const QString noNewAddress = refused + "The Quorvel machine address has changed but I "
+                                               "haven't received a new address. : %1";
+        const QString notUsable = "Error: the Uploadlink %1 is not a usable address - ignored";
+        const QString unended = "Error: I found the start of a new Uploadlink but not the end - ignored";
         QTest::newRow("uploadlink-without-end")
                 << failed("WRONGDOMAIN", "<uploadlink>\n127.0.0.1:1\n") << false
-                << "Upload Failed, missing Uploadlink" << ""
-                << "Error: I found the start of a new Uploadlink but not the end";
+                << noNewAddress << "" << unended;
+        QTest::newRow("accepted-with-uploadlink-without-end")
+                << ok("<uploadlink>\n127.0.0.1:1\n") << true
+                << "1911B1A0001 uploaded successfully" << "" << unended;
+        QTest::newRow("accepted-with-uploadlink-port-not-a-number")
+                << ok("<uploadlink>\n127.0.0.1:abc\n</uploadlink>\n") << true
+                << "1911B1A0001 uploaded successfully" << "" << notUsable.arg("127.0.0.1:abc");
+        QTest::newRow("accepted-with-uploadlink-host-not-a-name")
+                << ok("<uploadlink>\nhost/example:80\n</uploadlink>\n") << true
+                << "1911B1A0001 uploaded successfully" << "" << notUsable.arg("host/example:80");
+        QTest::newRow("accepted-with-warnings-and-an-unusable-uploadlink")
+                << LoopbackServer::tagged("<FILEUPLOAD RESULT=WARNINGS\n<warnings>\nPage 3 odd\n</warnings>\n"
+                                          "<uploadlink>\n127.0.0.1:99999\n</uploadlink>\n</fileupload>\n")
+                << true
+                << "1911B1A0001 Uploaded successfully.\r\nHowever, Quorvel issued the following warning(s)...\r\nPage 3 odd"
+                << "" << notUsable.arg("127.0.0.1:99999");
         QTest::newRow("system-error-text")
                 << LoopbackServer::tagged("<html>quorvel system ERROR</html>\n") << false
                 << "Quorvel System Error\r\nPlease wait an hour and try the upload again\r\nIf the upload continues to fail then\r\n"
@@ -105,7 +128,7 @@ private slots:
                 << "No recognised response";
         QTest::newRow("uploadlink-port-not-a-number")
                 << failed("WRONGDOMAIN", "<uploadlink>\nhost.example:eighty\n</uploadlink>\n")
-                << false << unrecognised << "" << "No recognised response";
+                << false << noNewAddress << "" << notUsable.arg("host.example:eighty");
         // The upload was accepted; only the update, whose version cannot be
         // recorded, is refused.
         QTest::newRow("update-key-closed-on-a-later-line")
@@ -120,7 +143,8 @@ private slots:
         QTest::newRow("uploadlink-host-with-a-line-break")
                 << failed("WRONGDOMAIN",
                           "<uploadlink>\nhost.example\rSuppFile1=/some/path:80\n</uploadlink>\n")
-                << false << unrecognised << "" << "No recognised response";
+                << false << noNewAddress << ""
+                << notUsable.arg("host.example SuppFile1=/some/path:80");
         // A key that is no number is not recorded either; the upload the
         // server accepted still succeeded.
         const QString keyRefused = "1911B1A0001 uploaded successfully\r\nThe new District File "
@@ -365,14 +389,21 @@ private slots:
                  failText("There was no recognised response from Quorvel.  "));
     }
 
-    // A server whose reply never ends: the upload fails as one with no
-    // recognised reply once the reply is far beyond any real one, and
-    // neither the memory nor the log holds more than a bounded part of it.
+    // A server that sends without a pause and without end: every block
+    // handed on is bounded as it arrives, the reply is refused once it is far
+    // beyond any real one, and neither the memory nor the log holds more
+    // than a bounded part of it. The server sends until the program hangs up
+    // (at most a few times the bound, for minutes at most), so the bounds
+    // hold however fast or slow the machine reads.
     void endlessReply()
     {
+        constexpr qint64 kReplyBound = 8 * 1024 * 1024;
         mServer->enqueue(LoopbackServer::endless(
-                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 256 * 1024 * 1024));
+                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 4 * kReplyBound));
         PeakMemory::Growth growth;
+        // A busy machine may pause between blocks: only a server that stops
+        // sending is the watchdog's.
+        conversation().setWatchdogInterval(10000);
         conversation().UploadFile();
         QTRY_VERIFY(!mOutcomes.isEmpty());
         QCOMPARE(mOutcomes.size(), 1);
@@ -383,17 +414,55 @@ private slots:
                      qPrintable(QString::number(growth.megabytes()) + " MB"));
         const QFileInfo logFile(homePath("data/UploadLog.TXT"));
         QVERIFY2(logFile.size() < 2 * 1024 * 1024, qPrintable(QString::number(logFile.size())));
+
         const QStringList lines = logLines();
+        static const QRegularExpression blockLine(
+                QStringLiteral("^End of Received Data Block#(\\d+) Len=(\\d+)$"));
+        qint64 largest = 0;
+        int blocks = 0;
+        for (const QString &line : lines) {
+            const QRegularExpressionMatch m = blockLine.match(line);
+            if (!m.hasMatch())
+                continue;
+            ++blocks;
+            largest = std::max(largest, m.captured(2).toLongLong());
+        }
+        QVERIFY2(blocks > 1, qPrintable(QString::number(blocks)));
+        QVERIFY2(largest <= WinsockControl::kReadBlock, qPrintable(QString::number(largest)));
         const auto refusal = std::find_if(lines.begin(), lines.end(), [](const QString &line) {
             return line.startsWith("Reply refused: ");
         });
         QVERIFY2(refusal != lines.end(), qPrintable(log().right(4000)));
-        QVERIFY2(refusal->endsWith(" characters received, far beyond any real reply; it began:"),
+        static const QRegularExpression refusalLine(QStringLiteral(
+                "^Reply refused: (\\d+) characters received, far beyond any real reply; it began:$"));
+        const QRegularExpressionMatch refused = refusalLine.match(*refusal);
+        QVERIFY2(refused.hasMatch(), qPrintable(*refusal));
+        const qint64 received = refused.captured(1).toLongLong();
+        QVERIFY2(received > kReplyBound && received <= kReplyBound + WinsockControl::kReadBlock,
                  qPrintable(*refusal));
         // The excerpt follows: the reply's first lines, cut.
         const QString excerpt = log().mid(log().indexOf(*refusal) + refusal->size());
         QVERIFY(excerpt.startsWith("\r\nHTTP/1.0 200 OK\r\n"));
         QVERIFY(log().contains("SendFail There was no recognised response"));
+    }
+
+    // The log reaches the disk line by line: a request that hangs (or a
+    // program killed while it waits) leaves every step it took.
+    void logIsOnTheDiskAsItIsWritten()
+    {
+        mServer->enqueue(LoopbackServer::stall());
+        conversation().setWatchdogInterval(60000);
+        mConversation->UploadFile();
+        QTRY_COMPARE_WITH_TIMEOUT(mConversation->status(), QString("File Sent - awaiting reply"),
+                                  5 * 60 * 1000);
+        QVERIFY(mOutcomes.isEmpty());
+        const QString onDisk = log();
+        QVERIFY2(onDisk.contains("Sending Header:-\r\nPOST /cgi/zel-files.pl HTTP/1.0\r\n"),
+                 qPrintable(onDisk));
+        QVERIFY(onDisk.contains(" SMITH,JOHN\r\n"));
+        QVERIFY(onDisk.endsWith(" File Sent - awaiting reply\r\n"));
+        mConversation->UpCancel_Click();
+        QCOMPARE(mOutcomes.first().sReason, QString("Upload Cancelled"));
     }
 
     // A refused connection tries the default host, once.
