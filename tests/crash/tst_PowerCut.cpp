@@ -1,0 +1,296 @@
+// A power cut: what the disk holds afterwards is what the program made
+// durable, and no more. Each case builds the files as a cut would leave
+// them, every rename that no flush of its folder made durable undone, and
+// starts the real program on them: the files a command told the
+// transcriber were saved (a batch saved, a Pre_ copy, a district file
+// installed) hold what was saved.
+
+#include "FileOpRecorder.h"
+#include "PelkarTest.h"
+#include "ProgramRun.h"
+
+#include "app/StartUp.h"
+#include "core/Globals.h"
+#include "core/Project.h"
+#include "grid/FlexGrid.h"
+#include "header/frmHeader.h"
+#include "mainwindow/Form1.h"
+#include "transcription/Change_Monitor.h"
+#include "transcription/Transcription.h"
+#include "transcription/clsWorkFile.h"
+#include "upload/DistrictUpdate.h"
+#include "upload/UploadLog.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+
+#include <memory>
+
+namespace {
+
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+struct KeptFile
+{
+    QByteArray bytes;
+    QFile::Permissions permissions;
+};
+
+// Every file under the folder but the program's lock files (a cut leaves
+// them to a program that is gone; the program takes such a lock over).
+QMap<QString, KeptFile> filesUnder(const QString &root)
+{
+    QMap<QString, KeptFile> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".lock")))
+            continue;
+        files.insert(path, {readAll(path), QFile::permissions(path)});
+    }
+    return files;
+}
+
+void putBack(const QString &root, const QMap<QString, KeptFile> &files)
+{
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::remove(it.next());
+    for (auto f = files.cbegin(); f != files.cend(); ++f) {
+        QDir().mkpath(QFileInfo(f.key()).absolutePath());
+        QFile file(f.key());
+        if (file.open(QIODevice::WriteOnly))
+            file.write(f->bytes);
+        file.close();
+        QFile::setPermissions(f.key(), f->permissions);
+    }
+}
+
+// The grid as the real program lists it for "rows".
+QStringList gridRows(const FlexGrid &grid)
+{
+    QStringList rows;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        QStringList cells;
+        for (int col = 1; col < grid.Cols(); ++col)
+            cells << grid.TextMatrix(row, col);
+        rows << QString::number(row) + u'\t' + cells.join(u'\t');
+    }
+    return rows;
+}
+
+// The rows the running program lists; empty when it listed none.
+QStringList listedRows(ProgramRun &run)
+{
+    run.command(QStringLiteral("rows"));
+    if (!run.waitForOutputLine(QStringLiteral("listed"), 120000))
+        return {};
+    QStringList lines = run.output().split(u'\n');
+    while (!lines.isEmpty() && lines.last().trimmed() != QLatin1String("listed"))
+        lines.removeLast();
+    if (!lines.isEmpty())
+        lines.removeLast();
+    QStringList rows;
+    while (!lines.isEmpty() && lines.last().startsWith(QLatin1String("row\t")))
+        rows.prepend(lines.takeLast().mid(4));
+    return rows;
+}
+
+QString asked(const ProgramRun &run)
+{
+    QStringList out;
+    for (const MessageRecord &r : run.messages())
+        out << r.kind + u' ' + r.prompt.left(70).replace(QStringLiteral("\r\n"), QStringLiteral("|"))
+                   + QStringLiteral(" -> ") + r.answer;
+    return out.join(u'\n') + u'\n' + run.errorOutput();
+}
+
+} // namespace
+
+class tst_PowerCut : public PelkarTest
+{
+    Q_OBJECT
+
+private slots:
+    void savedFilesSurviveAPowerCut_data();
+    void savedFilesSurviveAPowerCut();
+
+private:
+    void tearDownCase() override
+    {
+        if (gProject)
+            CloseDown(0, QString(), QString());
+        mWindow.reset();
+    }
+
+    QString dataFolder() const
+    {
+        return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath(QStringLiteral("Pelkar_Files"));
+    }
+    QString inSaveFolder(const QString &name) const
+    {
+        return QDir(gProject->SavePath()).filePath(name);
+    }
+    QString batchName() const { return QStringLiteral("1905B1A0012.ZEL"); }
+
+    // A first start (the data folder offered, taken), then the plain births
+    // batch loaded from the save folder into the main window.
+    void startWindow()
+    {
+        script->answer({QStringLiteral("Use Default"), QStringLiteral("Ok")});
+        mWindow = std::make_unique<Form1>();
+        QVERIFY(mWindow->Load());
+        QVERIFY(QDir().mkpath(gProject->SavePath()));
+        mBatch = inSaveFolder(batchName());
+        QVERIFY(QFile::copy(QDir(QStringLiteral(PELKAR_FIXTURES))
+                                .filePath(QStringLiteral("batch-births-plain-fiche/input.ZEL")),
+                            mBatch));
+        QVERIFY(QFile::setPermissions(mBatch, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(mWindow->LoadFile(mBatch));
+        QVERIFY(!mWindow->headerForm());
+        script->clearRecords();
+        script->onUnexpected = [](const MessageRecord &) {};
+    }
+
+    // A surname typed over and its row written to the work file, as
+    // leaving the cell writes it.
+    void changeFirstSurname(const QString &text)
+    {
+        mWindow->fgInput().setTextMatrix(2, 1, text);
+        gChangeMonitor->Changed();
+        gWorkFile->SaveRowToWork(2);
+    }
+
+    // What the disk holds after a power cut right after the recorded calls:
+    // the files as they stand, the program gone (the files as a kill leaves
+    // them), every unflushed rename undone.
+    QStringList cutNow(const QList<FileOpRecorder::Op> &ops)
+    {
+        const QMap<QString, KeptFile> files = filesUnder(home());
+        CloseDown(0, QString(), QString());
+        mWindow.reset();
+        putBack(home(), files);
+        return FileOpRecorder::UndoUnflushedNames(ops);
+    }
+
+    std::unique_ptr<Form1> mWindow;
+    QString mBatch;
+};
+
+// Each command tells the transcriber that a file is saved (a batch, the copy
+// a header edit keeps, a district file installed) or keeps per-user values
+// (the recent files, the companion's values). After a power cut right after
+// it, those files hold what was saved, and the real program started on the
+// disk brings back the rows the transcriber had.
+void tst_PowerCut::savedFilesSurviveAPowerCut_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"save-current-batch", "save-as-over-an-existing-file",
+                                "header-edit-keeps-a-pre-copy", "header-edit-renames-the-batch",
+                                "saved-exit", "district-file-installed"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void tst_PowerCut::savedFilesSurviveAPowerCut()
+{
+    QFETCH(QString, command);
+    startWindow();
+    changeFirstSurname(QStringLiteral("ABBOTT"));
+    const QString other = inSaveFolder(QStringLiteral("Other.ZEL"));
+    QVERIFY(QFile::copy(mBatch, other));
+    const QString districts = QDir(gProject->GetFilePath()).filePath(QStringLiteral("Pelkar_Districts.txt"));
+
+    // The files told saved; the answers the real program's start needs.
+    QStringList told;
+    QStringList answers{QStringLiteral("Yes"), QStringLiteral("Ok")};
+    FileOpRecorder::start(home());
+    if (command == QLatin1String("save-current-batch")) {
+        mWindow->MenuItem(QStringLiteral("mnuSaveCont"))->trigger();
+        told << mBatch;
+    } else if (command == QLatin1String("save-as-over-an-existing-file")) {
+        script->answer({other, QStringLiteral("Yes")});
+        mWindow->MenuItem(QStringLiteral("mnuSaveAs"))->trigger();
+        told << other;
+    } else if (command == QLatin1String("header-edit-keeps-a-pre-copy")) {
+        script->answer(QStringLiteral("Ok"));
+        mWindow->MenuItem(QStringLiteral("mnuEditHeader"))->trigger();
+        QCOMPARE(script->records().last().prompt,
+                 QStringLiteral("I have saved your existing data as Pre_") + batchName());
+        told << inSaveFolder(QStringLiteral("Pre_") + batchName());
+    } else if (command == QLatin1String("header-edit-renames-the-batch")) {
+        mWindow->MenuItem(QStringLiteral("mnuEditHeader"))->trigger();
+        auto *form = qobject_cast<frmHeader *>(mWindow->headerForm());
+        QVERIFY(form);
+        form->tbPage()->setFocus();
+        form->tbPage()->selectAll();
+        QTest::keyClicks(form->tbPage(), QStringLiteral("13"));
+        QTest::keyClick(form->tbPage(), Qt::Key_Tab);
+        script->answer({QStringLiteral("Yes"), QStringLiteral("Yes")}); // last chance; old file
+        QTest::mouseClick(form->cbOk(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!mWindow->headerForm(), 120000);
+        QCOMPARE(gProject->BatchName(), QStringLiteral("1905B1A0013.ZEL"));
+        told << inSaveFolder(QStringLiteral("1905B1A0013.ZEL"));
+    } else if (command == QLatin1String("saved-exit")) {
+        // No work file is left: the next start offers the saved batch.
+        answers = QStringList{QStringLiteral("Yes")};
+        // The save finds rows incomplete: exit all the same.
+        script->answer(QStringLiteral("Yes"));
+        mWindow->MenuItem(QStringLiteral("mnuSaveExit"))->trigger();
+        QVERIFY(!gProject);
+        told << mBatch;
+    } else {
+        QString text = QString::fromLatin1(readAll(districts));
+        text += QStringLiteral("Zeals Newtown|1837|3|9999|4|0|5c|0|0|0\r\n");
+        UploadLog log;
+        QString why;
+        QVERIFY2(InstallDistrictFile(text, QStringLiteral("77"), log, &why), qPrintable(why));
+        told << districts;
+        const QStringList copies = QDir(gProject->GetFilePath())
+                                       .entryList({QStringLiteral("CopyofDistrictFile*")});
+        QCOMPARE(copies.size(), 1);
+        told << QDir(gProject->GetFilePath()).filePath(copies.first());
+    }
+    // What the command left to the event loop's next turn (the companion's
+    // values reach the file then).
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QList<FileOpRecorder::Op> ops = FileOpRecorder::stop();
+
+    QMap<QString, QByteArray> saved;
+    for (const QString &path : std::as_const(told)) {
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        saved.insert(path, readAll(path));
+    }
+    const QStringList rows = gProject ? gridRows(mWindow->fgInput()) : QStringList();
+    const QStringList undone = cutNow(ops);
+
+    for (auto s = saved.cbegin(); s != saved.cend(); ++s)
+        QVERIFY2(readAll(s.key()) == s.value(),
+                 qPrintable(s.key() + QStringLiteral(" is not as saved after the cut; undone: ")
+                            + undone.join(QStringLiteral(", "))));
+
+    ProgramRun run(homePath(QStringLiteral("script")), answers);
+    run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+    QVERIFY(run.start());
+    QVERIFY2(run.waitForOutputLine(QStringLiteral("started"), 120000), qPrintable(asked(run)));
+    const QStringList recovered = listedRows(run);
+    QVERIFY(run.kill());
+    QVERIFY2(recovered.value(1).contains(QStringLiteral("ABBOTT")), qPrintable(asked(run)));
+    if (!rows.isEmpty())
+        QCOMPARE(recovered, rows);
+    QVERIFY2(run.messages().size() == answers.size(), qPrintable(asked(run)));
+}
+
+PELKAR_TEST(tst_PowerCut)
+#include "tst_PowerCut.moc"
