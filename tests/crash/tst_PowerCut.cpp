@@ -3,7 +3,9 @@
 // them, every rename that no flush of its folder made durable undone, and
 // starts the real program on them: the files a command told the
 // transcriber were saved (a batch saved, a Pre_ copy, a district file
-// installed) hold what was saved.
+// installed, the per-user values) hold what was saved. The flushes a
+// command makes are counted, so that no command flushes the disk more often
+// than it needs.
 
 #include "FileOpRecorder.h"
 #include "PelkarTest.h"
@@ -16,6 +18,7 @@
 #include "header/frmHeader.h"
 #include "mainwindow/Form1.h"
 #include "transcription/Change_Monitor.h"
+#include "transcription/Recent_files.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsWorkFile.h"
 #include "upload/DistrictUpdate.h"
@@ -124,6 +127,8 @@ class tst_PowerCut : public PelkarTest
 private slots:
     void savedFilesSurviveAPowerCut_data();
     void savedFilesSurviveAPowerCut();
+    void flushesOfACommand_data();
+    void flushesOfACommand();
 
 private:
     void tearDownCase() override
@@ -198,7 +203,8 @@ void tst_PowerCut::savedFilesSurviveAPowerCut_data()
     QTest::addColumn<QString>("command");
     for (const char *command : {"save-current-batch", "save-as-over-an-existing-file",
                                 "header-edit-keeps-a-pre-copy", "header-edit-renames-the-batch",
-                                "saved-exit", "district-file-installed"})
+                                "saved-exit", "district-file-installed",
+                                "per-user-values-after-a-save"})
         QTest::newRow(command) << QString::fromLatin1(command);
 }
 
@@ -210,6 +216,8 @@ void tst_PowerCut::savedFilesSurviveAPowerCut()
     const QString other = inSaveFolder(QStringLiteral("Other.ZEL"));
     QVERIFY(QFile::copy(mBatch, other));
     const QString districts = QDir(gProject->GetFilePath()).filePath(QStringLiteral("Pelkar_Districts.txt"));
+    const QString settings =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("Pelkar/Pelkar.ini"));
 
     // The files told saved; the answers the real program's start needs.
     QStringList told;
@@ -249,7 +257,7 @@ void tst_PowerCut::savedFilesSurviveAPowerCut()
         mWindow->MenuItem(QStringLiteral("mnuSaveExit"))->trigger();
         QVERIFY(!gProject);
         told << mBatch;
-    } else {
+    } else if (command == QLatin1String("district-file-installed")) {
         QString text = QString::fromLatin1(readAll(districts));
         text += QStringLiteral("Zeals Newtown|1837|3|9999|4|0|5c|0|0|0\r\n");
         UploadLog log;
@@ -260,6 +268,9 @@ void tst_PowerCut::savedFilesSurviveAPowerCut()
                                        .entryList({QStringLiteral("CopyofDistrictFile*")});
         QCOMPARE(copies.size(), 1);
         told << QDir(gProject->GetFilePath()).filePath(copies.first());
+    } else {
+        mWindow->MenuItem(QStringLiteral("mnuSaveCont"))->trigger();
+        told << settings;
     }
     // What the command left to the event loop's next turn (the companion's
     // values reach the file then).
@@ -290,6 +301,72 @@ void tst_PowerCut::savedFilesSurviveAPowerCut()
     if (!rows.isEmpty())
         QCOMPARE(recovered, rows);
     QVERIFY2(run.messages().size() == answers.size(), qPrintable(asked(run)));
+}
+
+void tst_PowerCut::flushesOfACommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("most");
+    // Save: the batch file and its folder, the settings file (and room for
+    // its folder), the per-user file once (Qt's lock file, the file) and its
+    // folder. A row left: its record, and the companion's values as the
+    // event loop turns (Qt's lock file, the file, its folder). A cell left in
+    // its row: its record alone. The close: the settings file
+    // (and its folder), the per-user file once and its folder.
+    QTest::newRow("save-current-batch") << "save" << 7;
+    QTest::newRow("row-left") << "row" << 4;
+    QTest::newRow("cell-left-in-its-row") << "cell" << 1;
+    QTest::newRow("orderly-close") << "close" << 5;
+}
+
+// The flushes of one command, the batch loaded, counted as the program
+// makes them (its own and Qt's): every file it tells is saved is flushed
+// once, its folder once, and nothing more.
+void tst_PowerCut::flushesOfACommand()
+{
+    QFETCH(QString, command);
+    QFETCH(int, most);
+    startWindow();
+    // A leave before the one counted, as a transcriber leaves many.
+    mWindow->GoToCell(3, 1);
+    mWindow->fgInput().setTextMatrix(3, 1, QStringLiteral("ABBOTT"));
+    gChangeMonitor->Changed();
+    mWindow->GoToCell(7, 2);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    if (command == QLatin1String("save")) {
+        // Nine batches worked on since: the save puts this one back at the
+        // top of the recent files, and every entry moves down.
+        for (int n = 1; n <= 9; ++n) {
+            const QString earlier = inSaveFolder(QStringLiteral("Earlier%1.ZEL").arg(n));
+            QVERIFY(QFile::copy(mBatch, earlier));
+            gRecentFiles->Propose(earlier);
+        }
+        gRecentFiles->Remove(mBatch);
+    }
+
+    FileOpRecorder::start(home());
+    if (command == QLatin1String("save")) {
+        mWindow->MenuItem(QStringLiteral("mnuSaveCont"))->trigger();
+    } else if (command == QLatin1String("row") || command == QLatin1String("cell")) {
+        mWindow->MenuItem(QStringLiteral("mnuDelWord"))->trigger();
+        QVERIFY(gChangeMonitor->RowChanged());
+        if (command == QLatin1String("row"))
+            mWindow->GoToCell(8, 2);
+        else
+            mWindow->GoToCell(7, 3);
+    } else {
+        CloseDown(0, QString(), QString());
+        mWindow.reset();
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QStringList flushes = FileOpRecorder::flushes(FileOpRecorder::stop(), home());
+    QVERIFY2(!flushes.isEmpty(), "nothing was flushed");
+    QVERIFY2(flushes.size() <= most,
+             qPrintable(QString::number(flushes.size()) + QStringLiteral(" flushes: ")
+                        + flushes.join(QStringLiteral(", "))));
 }
 
 PELKAR_TEST(tst_PowerCut)
