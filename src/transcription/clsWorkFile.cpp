@@ -214,6 +214,8 @@ bool clsWorkFile::FolderInTheWay()
 
 void clsWorkFile::CloseWork()
 {
+    if (mPending)
+        WritePending();
     mWholeCopy.reset();
     if (mFile.isOpen())
         mFile.close();
@@ -228,8 +230,10 @@ void clsWorkFile::DeleteWork()
     if (!path.isEmpty() && QFileInfo(path).isFile())
         QFile::remove(path);
     // What a whole write cut short by a crash left beside it.
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         QFile::remove(path + QStringLiteral(".new"));
+        mJournal.Remove(path);
+    }
 }
 
 bool clsWorkFile::OpenWork(bool read)
@@ -255,6 +259,10 @@ bool clsWorkFile::OpenWork(bool read)
     if (FolderInTheWay()) {
         mOpenError = EISDIR;
     } else {
+        // A journal left by an earlier work file must not be played over
+        // this one.
+        if (!read)
+            mJournal.Begin(path, -1);
         errno = 0;
         // A new work file is the user's alone: it holds the batch being typed.
         opened = !path.isEmpty()
@@ -359,17 +367,57 @@ bool clsWorkFile::WriteRecords(int first, const QByteArray &records, bool flushN
 {
     if (mHandle < 1 || first < 1 || records.isEmpty())
         return false;
+    // The records reach the file in the order they were written.
+    if (mPending && !WritePending())
+        return false;
     // Counted before the write: a write cut short may still have reached
     // some of these records, which a later whole write must blank.
     const int last = first + int(records.size() / mRecordLength) - 1;
     if (last > mHighestRecord)
         mHighestRecord = last;
+    // Without a journal the record is written in place and flushed.
+    if (records.size() == mRecordLength && mJournal.Add(mFile.handle(), first, records)) {
+        mPending = PendingRecord{first, records};
+        return !flushNow || WritePending();
+    }
     errno = 0;
     if (!SeekRecord(first) || mFile.write(records) != records.size()) {
         WriteFailed(errno);
         return false;
     }
     return !flushNow || flush();
+}
+
+bool clsWorkFile::WritePending()
+{
+    const PendingRecord record = std::move(*mPending);
+    mPending.reset();
+    // The entry on the disk first: a cut while the record is written in
+    // place finds it whole there. An entry that cannot be flushed keeps
+    // nothing: the record is then flushed in place.
+    const bool journalled = mJournal.Flush();
+    errno = 0;
+    if (!SeekRecord(record.first) || mFile.write(record.bytes) != record.bytes.size()) {
+        WriteFailed(errno);
+        return false;
+    }
+    return journalled || flush();
+}
+
+bool clsWorkFile::FlushWork()
+{
+    if (mHandle < 1)
+        return false;
+    return mPending ? WritePending() : flush();
+}
+
+void clsWorkFile::ReplayJournal()
+{
+    if (mPending)
+        WritePending();
+    const QString path = WorkFilePath();
+    if (!path.isEmpty())
+        mJournal.Replay(path, mRecordLength);
 }
 
 bool clsWorkFile::WriteRecord(const QString &text, int n, bool flushNow)
@@ -488,6 +536,8 @@ bool clsWorkFile::BuildHeaderRecords(QByteArray &records)
 
 QByteArray clsWorkFile::OldRecords(int first, int count)
 {
+    if (mPending)
+        WritePending();
     QFile old(WorkFilePath());
     if (count < 1 || !old.open(QIODevice::ReadOnly)
         || !old.seek(qint64(first - 1) * mRecordLength))
@@ -739,6 +789,11 @@ bool clsWorkFile::ReplaceWhole(const QByteArray &header, const QByteArray &rows)
     const QString path = WorkFilePath();
     if (path.isEmpty() || FolderInTheWay())
         return false;
+    // The journal's entries belong to the file being replaced: its records
+    // go to the disk and the journal is emptied first.
+    if (mPending)
+        WritePending();
+    mJournal.Begin(path, mFile.isOpen() ? mFile.handle() : -1);
     // Row records must not overlap the header's: a header of more than ten
     // records is no header the program writes.
     const QByteArray head = header.left(qsizetype(kFirstRowRecord) * mRecordLength);
@@ -833,6 +888,8 @@ bool clsWorkFile::ReadSeqRecord(int mode, QString &text)
 
 QString clsWorkFile::GetRecord(int n)
 {
+    if (mPending)
+        WritePending();
     QString text;
     if (mHandle < 1 || !SeekRecord(n))
         return text;
@@ -1001,6 +1058,7 @@ bool clsWorkFile::RestoreWorkfile()
     if (!gProject || !gTranscription || !mGrid || !WorkExists())
         return false;
     WaitCursor hourglass;
+    ReplayJournal();
     ZeroCount();
     std::optional<EventsOffGuard> quiet;
     quiet.emplace();

@@ -1,11 +1,13 @@
 // A power cut: what the disk holds afterwards is what the program made
 // durable, and no more. Each case builds the files as a cut would leave
-// them, every rename that no flush of its folder made durable undone, and
-// starts the real program on them: the files a command told the
-// transcriber were saved (a batch saved, a Pre_ copy, a district file
-// installed, the per-user values) hold what was saved. The flushes a
-// command makes are counted, so that no command flushes the disk more often
-// than it needs.
+// them and starts the real program on them:
+// - the files a command told the transcriber were saved (a batch saved, a
+//   Pre_ copy, a district file installed, the per-user values), with every
+//   rename that no flush of its folder made durable undone;
+// - a row's work-file record torn at a 512-byte sector boundary while it was
+//   rewritten in place;
+// and the flushes a command makes are counted, so that no command flushes
+// the disk more often than it needs.
 
 #include "FileOpRecorder.h"
 #include "PelkarTest.h"
@@ -36,6 +38,20 @@
 
 namespace {
 
+constexpr int kRecord = 250;
+constexpr int kSector = 512;
+constexpr int kFirstRowRecord = 10; // grid row r lives in record r + 10
+
+const QString kRecoveryQuestion = QStringLiteral(
+    "Your previous run of Pelkar did not closedown properly. Would you like me to try a recovery "
+    "to that point?");
+const QString kRecoveryPopup = QStringLiteral("ERROR RECOVERY - PELKAR IS RELOADING THE LAST BATCH");
+
+// Names from the shipped forename list, 81 characters: a row holding them
+// takes 100 bytes of its record, and deleting the last word rewrites the
+// record from about its byte 77 on.
+const QString kLongForenames = QStringLiteral(
+    "Elizabeth Charlotte Josephine Gwendoline Priscilla Constance Georgina Christopher");
 
 QByteArray readAll(const QString &path)
 {
@@ -127,6 +143,8 @@ class tst_PowerCut : public PelkarTest
 private slots:
     void savedFilesSurviveAPowerCut_data();
     void savedFilesSurviveAPowerCut();
+    void tornRecordKeepsTheRow_data();
+    void tornRecordKeepsTheRow();
     void flushesOfACommand_data();
     void flushesOfACommand();
 
@@ -303,15 +321,125 @@ void tst_PowerCut::savedFilesSurviveAPowerCut()
     QVERIFY2(run.messages().size() == answers.size(), qPrintable(asked(run)));
 }
 
+void tst_PowerCut::tornRecordKeepsTheRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("newPartFirst");
+    // Row 7's record (bytes 4000 to 4249) crosses a 4 KiB page at its byte
+    // 96; row 5's (3500 to 3749) a 512-byte sector at its byte 84.
+    QTest::newRow("row-7-across-a-page-new-part-first") << 7 << true;
+    QTest::newRow("row-7-across-a-page-old-part-first") << 7 << false;
+    QTest::newRow("row-5-across-a-sector-new-part-first") << 5 << true;
+    QTest::newRow("row-5-across-a-sector-old-part-first") << 5 << false;
+}
+
+// A row of the real program is rewritten in its record in place (the last
+// word of a long forename deleted, the cell left), and a power cut tears
+// that write at the sector boundary inside the record: part new, part old.
+// The program started on the disk brings the row back as it was before the
+// edit or after it, and says nothing of an unknown record.
+void tst_PowerCut::tornRecordKeepsTheRow()
+{
+    QFETCH(int, row);
+    QFETCH(bool, newPartFirst);
+    script->answer({QStringLiteral("Use Default"), QStringLiteral("Ok")});
+    {
+        Form1 first;
+        QVERIFY(first.Load());
+        first.close();
+    }
+    script->clearRecords();
+
+    // The fixture's header lines, the page line as grid row 1, then entries
+    // from row 2: the long one at the row asked.
+    QList<QByteArray> lines = readAll(QDir(QStringLiteral(PELKAR_FIXTURES))
+                                          .filePath(QStringLiteral(
+                                              "batch-births-plain-fiche/input.ZEL")))
+                                  .split('\n')
+                                  .mid(0, 5);
+    QStringList entries{"ABBOT,Ann,Ashford,2a,12", "ABBOT,John,Leeds,9b,12",
+                        "ADAMS,Mary,Leeds,9b,12",  "ADAMS,Eli,Bath,5c,12",
+                        "ALLEN,Kate,Bath,5c,12",   "ALLEN,Ann,Bath,5c,12",
+                        "AMOS,Eli,Bath,5c,12",     "AMOS,Ann,Bath,5c,12"};
+    entries[row - 2] = entries[row - 2].section(u',', 0, 0) + u',' + kLongForenames
+                       + QStringLiteral(",Bath,5c,12");
+    QByteArray bytes;
+    for (const QByteArray &line : std::as_const(lines))
+        bytes += line.trimmed() + "\r\n";
+    for (const QString &entry : std::as_const(entries))
+        bytes += entry.toLatin1() + "\r\n";
+    const QString data = dataFolder();
+    const QString batch = QDir(data).filePath(QStringLiteral("Output/1905B1A0012.ZEL"));
+    {
+        QFile file(batch);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString work = QDir(data).filePath(QStringLiteral("PelkarWork"));
+
+    QStringList before;
+    QStringList after;
+    QByteArray oldWork;
+    {
+        ProgramRun run(homePath(QStringLiteral("script1")), {}, {batch});
+        run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started"), 120000), qPrintable(asked(run)));
+        before = listedRows(run);
+        oldWork = readAll(work);
+        run.command(QStringLiteral("cell %1 2").arg(row));
+        run.command(QStringLiteral("menu mnuDelWord"));
+        run.command(QStringLiteral("cell %1 2").arg(row + 1));
+        after = listedRows(run);
+        QVERIFY(run.kill());
+        QVERIFY2(run.messages().isEmpty(), qPrintable(asked(run)));
+    }
+    QVERIFY(!before.isEmpty());
+    QVERIFY2(after != before, "the edit changed nothing");
+
+    // The record torn at the boundary: one part as written, the other as it
+    // was; the rest of the disk as the killed program left it.
+    const qint64 start = qint64(row + kFirstRowRecord - 1) * kRecord;
+    const qint64 boundary = (start / kSector + 1) * kSector;
+    QByteArray newWork = readAll(work);
+    QVERIFY(oldWork.size() >= start + kRecord && newWork.size() >= start + kRecord);
+    QVERIFY(oldWork.mid(start, boundary - start) != newWork.mid(start, boundary - start)
+            || newPartFirst);
+    QVERIFY(oldWork.mid(boundary, start + kRecord - boundary)
+                != newWork.mid(boundary, start + kRecord - boundary)
+            || !newPartFirst);
+    const qint64 from = newPartFirst ? boundary : start;
+    const qint64 length = newPartFirst ? start + kRecord - boundary : boundary - start;
+    {
+        QFile file(work);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(from));
+        QCOMPARE(file.write(oldWork.mid(from, length)), length);
+    }
+
+    ProgramRun run(homePath(QStringLiteral("script2")), {QStringLiteral("Yes"), QStringLiteral("Ok")});
+    run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+    QVERIFY(run.start());
+    QVERIFY2(run.waitForOutputLine(QStringLiteral("started"), 120000), qPrintable(asked(run)));
+    const QStringList recovered = listedRows(run);
+    QVERIFY(run.kill());
+    const QList<MessageRecord> messages = run.messages();
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages[0].prompt, kRecoveryQuestion);
+    QCOMPARE(messages[1].prompt, kRecoveryPopup);
+    if (recovered != before)
+        QCOMPARE(recovered, after);
+}
+
 void tst_PowerCut::flushesOfACommand_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("most");
     // Save: the batch file and its folder, the settings file (and room for
     // its folder), the per-user file once (Qt's lock file, the file) and its
-    // folder. A row left: its record, and the companion's values as the
-    // event loop turns (Qt's lock file, the file, its folder). A cell left in
-    // its row: its record alone. The close: the settings file
+    // folder. A row left: its journal entry, and the companion's values as
+    // the event loop turns (Qt's lock file, the file, its folder). A cell
+    // left in its row: the journal entry alone. The close: the settings file
     // (and its folder), the per-user file once and its folder.
     QTest::newRow("save-current-batch") << "save" << 7;
     QTest::newRow("row-left") << "row" << 4;
@@ -327,7 +455,8 @@ void tst_PowerCut::flushesOfACommand()
     QFETCH(QString, command);
     QFETCH(int, most);
     startWindow();
-    // A leave before the one counted, as a transcriber leaves many.
+    // A leave before the one counted: the first makes the work file's
+    // journal.
     mWindow->GoToCell(3, 1);
     mWindow->fgInput().setTextMatrix(3, 1, QStringLiteral("ABBOTT"));
     gChangeMonitor->Changed();
