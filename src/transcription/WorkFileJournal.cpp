@@ -239,6 +239,11 @@ bool WorkFileJournal::Begin(const QString &workPath, int workFd)
     return true;
 }
 
+bool WorkFileJournal::Make()
+{
+    return mFd >= 0 || (!mWorkPath.isEmpty() && Open(mWorkPath, true, 0, nullptr));
+}
+
 bool WorkFileJournal::Add(int workFd, int record, const QByteArray &bytes)
 {
     if (record < 1 || bytes.size() > kLongestRecord || mWorkPath.isEmpty()) {

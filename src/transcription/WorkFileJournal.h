@@ -50,6 +50,10 @@ public:
     // flushed each time, as without one.
     bool Begin(const QString &workPath, int workFd);
     bool IsOpen() const { return mFd >= 0; }
+    // Makes the journal of the work file Begin named, when there is none,
+    // whole and its name flushed: for a work file just made, so that no
+    // cell leave pays for it. False when it cannot be made.
+    bool Make();
     // Puts the record (record number from 1, the record's bytes) into the
     // next slot, not yet flushed; workFd is flushed first when that slot
     // holds a record that may not be on the disk yet. False, with errno,

@@ -225,6 +225,7 @@ void clsWorkFile::CloseWork()
 {
     if (mPending)
         WritePending();
+    mLastRecord.reset();
     mWholeCopy.reset();
     mHoldsHeader = false;
     mWholeRevision.reset();
@@ -260,6 +261,7 @@ bool clsWorkFile::OpenWork(bool read)
     if (mFile.isOpen())
         mFile.close();
     mHoldsHeader = false;
+    mLastRecord.reset();
     mWholeRevision.reset();
     mFile.setFileName(path);
     // Writing unbuffered: every write goes straight to the file, so the
@@ -284,6 +286,9 @@ bool clsWorkFile::OpenWork(bool read)
     }
     if (opened)
         mFolderTold = false;
+    // Made with the work file: the first cell left then flushes once.
+    if (opened && !read)
+        mJournal.Make();
     mHandle = opened ? 1 : -1;
     mOwnsFile = mOwnsFile || opened;
     SaveHandleValue(QString::number(mHandle));
@@ -315,8 +320,10 @@ bool clsWorkFile::SeekRecord(int n)
 
 bool clsWorkFile::flush()
 {
-    if (::fdatasync(mFile.handle()) == 0)
+    if (::fdatasync(mFile.handle()) == 0) {
+        mUnflushed = false;
         return true;
+    }
     WriteFailed(errno);
     return false;
 }
@@ -377,6 +384,13 @@ bool clsWorkFile::WriteRecords(int first, const QByteArray &records, bool flushN
 {
     if (mHandle < 1 || first < 1 || records.isEmpty())
         return false;
+    // The record asked again as it was last written (the open row written
+    // after a command, then its cell left): no second write, no flush of
+    // its own.
+    if (mLastRecord && !mWriteFailed && mLastRecord->first == first
+        && mLastRecord->bytes == records)
+        return !flushNow || !mPending || WritePending();
+    mLastRecord.reset();
     // The records reach the file in the order they were written.
     if (mPending && !WritePending())
         return false;
@@ -388,6 +402,7 @@ bool clsWorkFile::WriteRecords(int first, const QByteArray &records, bool flushN
     // Without a journal the record is written in place and flushed.
     if (records.size() == mRecordLength && mJournal.Add(mFile.handle(), first, records)) {
         mPending = PendingRecord{first, records};
+        mLastRecord = mPending;
         return !flushNow || WritePending();
     }
     errno = 0;
@@ -395,6 +410,9 @@ bool clsWorkFile::WriteRecords(int first, const QByteArray &records, bool flushN
         WriteFailed(errno);
         return false;
     }
+    if (records.size() == mRecordLength)
+        mLastRecord = PendingRecord{first, records};
+    mUnflushed = true;
     return !flushNow || flush();
 }
 
@@ -418,7 +436,8 @@ bool clsWorkFile::FlushWork()
 {
     if (mHandle < 1)
         return false;
-    return mPending ? WritePending() : flush();
+    // What went through the journal is safe once its entry is flushed.
+    return mPending ? WritePending() : !mUnflushed || flush();
 }
 
 void clsWorkFile::ReplayJournal()
@@ -898,6 +917,7 @@ bool clsWorkFile::ReplaceWhole(const QByteArray &header, const QByteArray &rows)
     // go to the disk and the journal is emptied first.
     if (mPending)
         WritePending();
+    mLastRecord.reset();
     mJournal.Begin(path, mFile.isOpen() ? mFile.handle() : -1);
     // Row records must not overlap the header's: a header of more than ten
     // records is no header the program writes.
@@ -1293,6 +1313,9 @@ bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
     const QByteArray bytes = copy.readAll();
     if (copy.error() != QFileDevice::NoError)
         return false;
+    // What the journal holds belongs to the file being replaced, not to
+    // the copy: the rebuild must not play it over the copy.
+    mJournal.Begin(path, -1);
     const int fd = ReplaceFileWith(path, bytes, QByteArray(), 0,
                                    [](const char *point) { AtWritePoint(point); });
     if (fd < 0)

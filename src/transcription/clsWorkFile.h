@@ -348,6 +348,11 @@ private:
         QByteArray bytes;
     };
     std::optional<PendingRecord> mPending;
+    // The record last written in place (or pending), while no other write
+    // has followed it.
+    std::optional<PendingRecord> mLastRecord;
+    // Written in place past the journal and not flushed since.
+    bool mUnflushed = false;
     // 1 while open, 0 when none, -1 when the last open failed.
     int mHandle = 0;
     int mOpenError = 0; // errno of the last failed open, EISDIR for a folder

@@ -455,8 +455,8 @@ void tst_PowerCut::flushesOfACommand()
     QFETCH(QString, command);
     QFETCH(int, most);
     startWindow();
-    // A leave before the one counted: the first makes the work file's
-    // journal.
+    // A row changed and left before the one counted, as a transcriber
+    // goes on from row to row.
     mWindow->GoToCell(3, 1);
     mWindow->fgInput().setTextMatrix(3, 1, QStringLiteral("ABBOTT"));
     gChangeMonitor->Changed();
