@@ -13,6 +13,7 @@
 #include "core/Services.h"
 #include "core/ShowStatusSink.h"
 #include "core/Tidy.h"
+#include "core/UserSettings.h"
 #include "core/UpdateProgress.h"
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
@@ -330,6 +331,10 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
     if (closingDown)
         return;
     QScopedValueRollback<bool> once(closingDown, true);
+    // Every per-user value the close-down saves, in one rewrite of the file,
+    // written once the objects are released.
+    std::optional<UserSettingsBatch> together;
+    together.emplace();
 
     QPointer<Form1> mainWindow = qobject_cast<Form1 *>(FindForm(QStringLiteral("Form1")));
     QPointer<frmPickList> pickList =
@@ -373,6 +378,7 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
     ProgramObjects::releaseWorkFile();
     // gEvents goes last: the others may still hold events off as they close.
     ProgramObjects::releaseAll();
+    together.reset();
     SetStatusBar(nullptr);
 
     if (pickList)

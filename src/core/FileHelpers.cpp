@@ -166,6 +166,20 @@ bool WritePrivateFileWhole(const QString &path, const QByteArray &bytes, QString
     return written;
 }
 
+bool SyncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP
+                        || errno == EROFS || errno == EBADF;
+    const int code = errno;
+    ::close(fd);
+    errno = code;
+    return synced;
+}
+
 QString SaveTempMark()
 {
     return QStringLiteral(".pelkar-save-");
@@ -268,6 +282,10 @@ bool WriteFileWholeMarked(const QString &path, const QByteArray &bytes, QString 
             code = errno;
         if (code != 0)
             ::unlink(temp.constData());
+        // The new file is in place; the old one must not come back after a
+        // power cut once the transcriber has been told it is saved.
+        else if (!SyncFolderOf(QFile::decodeName(target)))
+            code = errno;
     }
     if (code == 0)
         return true;

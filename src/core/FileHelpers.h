@@ -51,9 +51,20 @@ bool WritePrivateFileWhole(const QString &path, const QByteArray &bytes, QString
 // As WriteFileWhole, but through a temporary file of the program's own name
 // beside the target: the target's name, SaveTempMark() and six letters or
 // digits. It is flushed to the disk before it is renamed over the target, so
-// the old file stays whole until the new one takes its place. A temporary
-// file left by a save cut short is recognised by RemoveSaveLeftovers.
+// the old file stays whole until the new one takes its place, and the folder
+// is flushed after the rename, so that a power cut after this returns true
+// cannot bring the old file back. A temporary file left by a save cut short
+// is recognised by RemoveSaveLeftovers.
 bool WriteFileWholeMarked(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Flushes the folder the path lies in, so that the names changed in it (a
+// file renamed into place, one removed) are on the disk when this returns:
+// a flushed file renamed over another is durable only once its folder is
+// flushed after the rename. False, with errno, only when the flush itself
+// failed (a disk error): a folder that cannot be opened for reading, or on a
+// file system that cannot flush a folder, counts as flushed, since nothing
+// more can be done there.
+bool SyncFolderOf(const QString &path);
 
 // ".pelkar-save-": the mark in the name of WriteFileWholeMarked's temporary file.
 QString SaveTempMark();

@@ -1,5 +1,6 @@
 #include "core/UserSettings.h"
 
+#include "core/FileHelpers.h"
 #include "core/MessageWindows.h"
 #include "core/Services.h"
 
@@ -59,14 +60,8 @@ QString fromRawUnits(const QByteArray &bytes)
     return value;
 }
 
-QString readSetting(const QString &app, const QString &group, const QString &key,
-                    const QString &defaultValue)
+QString fromStored(const QVariant &value)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, app, app);
-    settings.beginGroup(group);
-    if (!settings.contains(key))
-        return defaultValue;
-    const QVariant value = settings.value(key);
     // A hand-edited file may hold an unquoted comma, which QSettings reads
     // back as a list.
     if (value.typeId() == QMetaType::QStringList)
@@ -74,6 +69,44 @@ QString readSetting(const QString &app, const QString &group, const QString &key
     if (value.typeId() == QMetaType::QByteArray)
         return fromRawUnits(value.toByteArray());
     return value.toString();
+}
+
+// A value saved and not yet written: inside a batch, until the batch ends.
+struct PendingValue
+{
+    QString app;
+    QString group;
+    QString key;
+    QVariant stored;
+};
+
+int gBatchDepth = 0;
+
+QList<PendingValue> &pendingValues()
+{
+    static QList<PendingValue> values;
+    return values;
+}
+
+PendingValue *findPending(const QString &app, const QString &group, const QString &key)
+{
+    for (PendingValue &value : pendingValues()) {
+        if (value.key == key && value.group == group && value.app == app)
+            return &value;
+    }
+    return nullptr;
+}
+
+QString readSetting(const QString &app, const QString &group, const QString &key,
+                    const QString &defaultValue)
+{
+    if (const PendingValue *pending = findPending(app, group, key))
+        return fromStored(pending->stored);
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, app, app);
+    settings.beginGroup(group);
+    if (!settings.contains(key))
+        return defaultValue;
+    return fromStored(settings.value(key));
 }
 
 // Why the settings file cannot be written, as the system says it: QSettings
@@ -135,26 +168,48 @@ void checkWritten(QSettings &settings)
                 Mb::Exclamation, kProductName);
 }
 
+// The values of one app in one rewrite of the file, its folder flushed
+// after it; nothing is written when every value is stored already.
+void writeNow(const QString &app, const QList<PendingValue> &values)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, app, app);
+    bool changed = false;
+    for (const PendingValue &value : values) {
+        settings.beginGroup(value.group);
+        // Some values are saved with every batch save: an unchanged one
+        // costs no rewrite of the file.
+        if (!settings.contains(value.key) || settings.value(value.key) != value.stored) {
+            settings.setValue(value.key, value.stored);
+            changed = true;
+        }
+        settings.endGroup();
+    }
+    if (!changed)
+        return;
+    settings.sync();
+    checkWritten(settings);
+    // The rewrite replaced the file through a rename: without its folder
+    // flushed, a power cut may bring the old file back.
+    if (settings.status() == QSettings::NoError)
+        SyncFolderOf(settings.fileName());
+}
+
 void writeSettings(const QString &app, const QString &group,
                    const QList<std::pair<QString, QString>> &values)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, app, app);
-    settings.beginGroup(group);
-    bool changed = false;
-    for (const auto &[key, value] : values) {
-        const QVariant stored =
-            needsRawStorage(value) ? QVariant(toRawUnits(value)) : QVariant(value);
-        // Some values are saved with every batch save: an unchanged one
-        // costs no rewrite of the file.
-        if (settings.contains(key) && settings.value(key) == stored)
-            continue;
-        settings.setValue(key, stored);
-        changed = true;
+    QList<PendingValue> stored;
+    for (const auto &[key, value] : values)
+        stored.append({app, group, key,
+                       needsRawStorage(value) ? QVariant(toRawUnits(value)) : QVariant(value)});
+    if (gBatchDepth == 0) {
+        writeNow(app, stored);
+        return;
     }
-    settings.endGroup();
-    if (changed) {
-        settings.sync();
-        checkWritten(settings);
+    for (const PendingValue &value : std::as_const(stored)) {
+        if (PendingValue *pending = findPending(app, group, value.key))
+            pending->stored = value.stored;
+        else
+            pendingValues().append(value);
     }
 }
 
@@ -199,6 +254,35 @@ void SaveSharedSettings(const QString &app, const QString &section,
                         const QList<std::pair<QString, QString>> &values)
 {
     writeSettings(app, section, values);
+}
+
+bool UserSettingsBatch::isOpen()
+{
+    return gBatchDepth > 0;
+}
+
+UserSettingsBatch::UserSettingsBatch()
+{
+    ++gBatchDepth;
+}
+
+UserSettingsBatch::~UserSettingsBatch()
+{
+    if (--gBatchDepth > 0)
+        return;
+    QList<PendingValue> values = std::exchange(pendingValues(), {});
+    // One rewrite for each app's file, its values in the order saved.
+    while (!values.isEmpty()) {
+        const QString app = values.first().app;
+        QList<PendingValue> ofApp;
+        values.removeIf([&](const PendingValue &value) {
+            if (value.app != app)
+                return false;
+            ofApp.append(value);
+            return true;
+        });
+        writeNow(app, ofApp);
+    }
 }
 
 void IgnoreRelativeConfigHome()

@@ -516,6 +516,7 @@ void Districts::LoadDistrictMRU()
 
 void Districts::SaveDistrictMRU() const
 {
+    const UserSettingsBatch together;
     for (int letter = 1; letter <= 26; ++letter)
         SaveDistrictMRU(letter);
 }
@@ -534,6 +535,7 @@ void Districts::SaveDistrictMRUSoon(int letter)
         mMruTimer->setSingleShot(true);
         mMruTimer->setInterval(500);
         QObject::connect(mMruTimer, &QTimer::timeout, mMruTimer, [this] {
+            const UserSettingsBatch together;
             for (int l = 1; l <= 26; ++l) {
                 if (mMruChanged.test(std::size_t(l - 1)))
                     SaveDistrictMRU(l);

@@ -288,8 +288,9 @@ void Form1::Edit_Header(bool bNoSave)
     const QString batchFile = InSaveFolder(project.BatchName());
     const QString preCopy = PreCopyPath(project.BatchName());
     bool copied = false;
+    // Told as saved below: the copy's name must be on the disk by then.
     if (FileExists(batchFile))
-        copied = CopyFileOver(batchFile, preCopy);
+        copied = CopyFileOver(batchFile, preCopy) && SyncFolderOf(preCopy);
     if (!copied)
         DeleteFileIfExists(preCopy); // a stale copy must not come back on Cancel
 

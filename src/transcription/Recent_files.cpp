@@ -114,7 +114,9 @@ void Recent_files::AddRecentAtTop(const QString &path)
 void Recent_files::SaveRecentList()
 {
     // Empty entries are left out without leaving a gap, so that reading the
-    // keys back from "1" gives exactly the entries saved.
+    // keys back from "1" gives exactly the entries saved. One rewrite of the
+    // per-user file for the whole list.
+    const UserSettingsBatch together;
     int written = 0;
     for (int k = 0; k < mList.size() && written < kMaxShown; ++k) {
         if (mList.at(k).isEmpty())

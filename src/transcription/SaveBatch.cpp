@@ -12,6 +12,7 @@
 #include "core/Project.h"
 #include "core/Services.h"
 #include "core/ShowStatusSink.h"
+#include "core/UserSettings.h"
 #include "core/VbHelpers.h"
 #include "core/WaitCursor.h"
 #include "grid/FlexGrid.h"
@@ -314,6 +315,9 @@ bool Transcription::SaveData(bool showResults, const QString &path)
         }
 
         if (written) {
+            // The recent files, the settings and the companion's values in
+            // one rewrite of the per-user file.
+            const UserSettingsBatch together;
             mRecovered = false;
             StatusBar().ShowMsg(QStringLiteral("Saved"));
             if (mBatchFileHooks.proposeRecentFile && !mBatchFileHooks.proposeRecentFile(target))

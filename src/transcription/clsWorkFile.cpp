@@ -223,6 +223,9 @@ bool clsWorkFile::FolderInTheWay()
 
 void clsWorkFile::CloseWork()
 {
+    if (mPending)
+        WritePending();
+    mLastRecord.reset();
     mWholeCopy.reset();
     mHoldsHeader = false;
     mWholeRevision.reset();
@@ -239,8 +242,10 @@ void clsWorkFile::DeleteWork()
     if (!path.isEmpty() && QFileInfo(path).isFile())
         QFile::remove(path);
     // What a whole write cut short by a crash left beside it.
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         QFile::remove(path + QStringLiteral(".new"));
+        mJournal.Remove(path);
+    }
 }
 
 bool clsWorkFile::OpenWork(bool read)
@@ -256,6 +261,7 @@ bool clsWorkFile::OpenWork(bool read)
     if (mFile.isOpen())
         mFile.close();
     mHoldsHeader = false;
+    mLastRecord.reset();
     mWholeRevision.reset();
     mFile.setFileName(path);
     // Writing unbuffered: every write goes straight to the file, so the
@@ -268,6 +274,10 @@ bool clsWorkFile::OpenWork(bool read)
     if (FolderInTheWay()) {
         mOpenError = EISDIR;
     } else {
+        // A journal left by an earlier work file must not be played over
+        // this one.
+        if (!read)
+            mJournal.Begin(path, -1);
         errno = 0;
         // A new work file is the user's alone: it holds the batch being typed.
         opened = !path.isEmpty()
@@ -276,6 +286,9 @@ bool clsWorkFile::OpenWork(bool read)
     }
     if (opened)
         mFolderTold = false;
+    // Made with the work file: the first cell left then flushes once.
+    if (opened && !read)
+        mJournal.Make();
     mHandle = opened ? 1 : -1;
     mOwnsFile = mOwnsFile || opened;
     SaveHandleValue(QString::number(mHandle));
@@ -307,8 +320,10 @@ bool clsWorkFile::SeekRecord(int n)
 
 bool clsWorkFile::flush()
 {
-    if (::fdatasync(mFile.handle()) == 0)
+    if (::fdatasync(mFile.handle()) == 0) {
+        mUnflushed = false;
         return true;
+    }
     WriteFailed(errno);
     return false;
 }
@@ -369,17 +384,69 @@ bool clsWorkFile::WriteRecords(int first, const QByteArray &records, bool flushN
 {
     if (mHandle < 1 || first < 1 || records.isEmpty())
         return false;
+    // The record asked again as it was last written (the open row written
+    // after a command, then its cell left): no second write, no flush of
+    // its own.
+    if (mLastRecord && !mWriteFailed && mLastRecord->first == first
+        && mLastRecord->bytes == records)
+        return !flushNow || !mPending || WritePending();
+    mLastRecord.reset();
+    // The records reach the file in the order they were written.
+    if (mPending && !WritePending())
+        return false;
     // Counted before the write: a write cut short may still have reached
     // some of these records, which a later whole write must blank.
     const int last = first + int(records.size() / mRecordLength) - 1;
     if (last > mHighestRecord)
         mHighestRecord = last;
+    // Without a journal the record is written in place and flushed.
+    if (records.size() == mRecordLength && mJournal.Add(mFile.handle(), first, records)) {
+        mPending = PendingRecord{first, records};
+        mLastRecord = mPending;
+        return !flushNow || WritePending();
+    }
     errno = 0;
     if (!SeekRecord(first) || mFile.write(records) != records.size()) {
         WriteFailed(errno);
         return false;
     }
+    if (records.size() == mRecordLength)
+        mLastRecord = PendingRecord{first, records};
+    mUnflushed = true;
     return !flushNow || flush();
+}
+
+bool clsWorkFile::WritePending()
+{
+    const PendingRecord record = std::move(*mPending);
+    mPending.reset();
+    // The entry on the disk first: a cut while the record is written in
+    // place finds it whole there. An entry that cannot be flushed keeps
+    // nothing: the record is then flushed in place.
+    const bool journalled = mJournal.Flush();
+    errno = 0;
+    if (!SeekRecord(record.first) || mFile.write(record.bytes) != record.bytes.size()) {
+        WriteFailed(errno);
+        return false;
+    }
+    return journalled || flush();
+}
+
+bool clsWorkFile::FlushWork()
+{
+    if (mHandle < 1)
+        return false;
+    // What went through the journal is safe once its entry is flushed.
+    return mPending ? WritePending() : !mUnflushed || flush();
+}
+
+void clsWorkFile::ReplayJournal()
+{
+    if (mPending)
+        WritePending();
+    const QString path = WorkFilePath();
+    if (!path.isEmpty())
+        mJournal.Replay(path, mRecordLength);
 }
 
 bool clsWorkFile::WriteRecord(const QString &text, int n, bool flushNow)
@@ -503,6 +570,8 @@ bool clsWorkFile::BuildHeaderRecords(QByteArray &records)
 
 QByteArray clsWorkFile::OldRecords(int first, int count)
 {
+    if (mPending)
+        WritePending();
     QFile old(WorkFilePath());
     if (count < 1 || !old.open(QIODevice::ReadOnly)
         || !old.seek(qint64(first - 1) * mRecordLength))
@@ -844,6 +913,12 @@ bool clsWorkFile::ReplaceWhole(const QByteArray &header, const QByteArray &rows)
     const QString path = WorkFilePath();
     if (path.isEmpty() || FolderInTheWay())
         return false;
+    // The journal's entries belong to the file being replaced: its records
+    // go to the disk and the journal is emptied first.
+    if (mPending)
+        WritePending();
+    mLastRecord.reset();
+    mJournal.Begin(path, mFile.isOpen() ? mFile.handle() : -1);
     // Row records must not overlap the header's: a header of more than ten
     // records is no header the program writes.
     const QByteArray head = header.left(qsizetype(kFirstRowRecord) * mRecordLength);
@@ -945,6 +1020,8 @@ bool clsWorkFile::ReadSeqRecord(int mode, QString &text)
 
 QString clsWorkFile::GetRecord(int n)
 {
+    if (mPending)
+        WritePending();
     QString text;
     if (mHandle < 1 || !SeekRecord(n))
         return text;
@@ -1236,6 +1313,9 @@ bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
     const QByteArray bytes = copy.readAll();
     if (copy.error() != QFileDevice::NoError)
         return false;
+    // What the journal holds belongs to the file being replaced, not to
+    // the copy: the rebuild must not play it over the copy.
+    mJournal.Begin(path, -1);
     const int fd = ReplaceFileWith(path, bytes, QByteArray(), 0,
                                    [](const char *point) { AtWritePoint(point); });
     if (fd < 0)
@@ -1292,6 +1372,7 @@ bool clsWorkFile::RestoreWorkfile()
                && RestoreWorkfile();
     }
     WaitCursor hourglass;
+    ReplayJournal();
     ZeroCount();
     std::optional<EventsOffGuard> quiet;
     quiet.emplace();

@@ -23,6 +23,8 @@
 // instance lock in the data folder keeps out a second copy, whatever home
 // it runs from.
 
+#include "transcription/WorkFileJournal.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QList>
@@ -119,10 +121,15 @@ public:
     // event loop turns. A row that RowProblem refuses is told to the
     // transcriber and not written: its record keeps the last version that
     // fitted.
+    //
+    // A record rewritten in place is kept safe against a power cut that
+    // tears the write (WorkFileJournal): the record goes first into the
+    // journal beside the work file, flushed, and only then into its place,
+    // where a later flush of the work file makes it durable.
     bool SaveRowToWork(int row, bool flushNow = true);
     // Flushes what was written to the disk; false, told once, when that
     // fails.
-    bool FlushWork() { return mHandle >= 1 && flush(); }
+    bool FlushWork();
     // The listed rows (in any order), for the commands that change many
     // rows at once: one row is written as SaveRowToWork writes it; more go
     // whole into a new file with every other row (see SaveHeaderToWork), so
@@ -203,6 +210,14 @@ public:
 private:
     static void AtWritePoint(const char *point);
     bool WriteRecord(const QString &text, int n, bool flush);
+    // The record whose journal entry waits for its flush is written in
+    // place once the entry is on the disk. False, told, when the write
+    // failed.
+    bool WritePending();
+    // After a crash, before the work file is read: the records the journal
+    // kept are written back into it, whole (a record torn by a power cut,
+    // or lost with the unflushed writes, comes back as last written).
+    void ReplayJournal();
     // One message for the rows a whole write refused: the first row's
     // problem and how many more there are.
     void TellRowsRefused(const QString &firstProblem, int refused);
@@ -325,6 +340,19 @@ private:
     QStringList HeaderLines() const;
 
     QFile mFile;
+    WorkFileJournal mJournal;
+    // A record in the journal, not yet flushed there nor written in place.
+    struct PendingRecord
+    {
+        int first = 0;
+        QByteArray bytes;
+    };
+    std::optional<PendingRecord> mPending;
+    // The record last written in place (or pending), while no other write
+    // has followed it.
+    std::optional<PendingRecord> mLastRecord;
+    // Written in place past the journal and not flushed since.
+    bool mUnflushed = false;
     // 1 while open, 0 when none, -1 when the last open failed.
     int mHandle = 0;
     int mOpenError = 0; // errno of the last failed open, EISDIR for a folder

@@ -90,7 +90,15 @@ bool InstallDistrictFile(const QString &text, const QString &version, UploadLog 
         return refuse(QStringLiteral("Unable to keep a copy of the District File as ") + backup,
                       QStringLiteral("the old one could not be copied to ") + backup);
     QString error;
-    if (!WriteFileWhole(current, DistrictFileBytes(text), &error))
+    // The new file and the copy of the old one are on the disk before the
+    // settings name the new version: a power cut cannot bring back the old
+    // file under the new version's name.
+    bool written = WriteFileWhole(current, DistrictFileBytes(text), &error);
+    if (written && !SyncFolderOf(current)) {
+        written = false;
+        error = qt_error_string(errno);
+    }
+    if (!written)
         return refuse(QStringLiteral("Unable to write the new District File: ") + error,
                       QStringLiteral("it could not be written (") + error + u')');
     gProject->setDistrictVersion(version);

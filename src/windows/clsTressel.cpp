@@ -3,12 +3,18 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/Services.h"
+#include "core/UserSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
-#include <QSettings>
+#include <QObject>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
+const QString kApp = QStringLiteral("Pelkar");
 const QString kEmpty = QStringLiteral("~");
 
 QString orTilde(const QString &text)
@@ -19,17 +25,36 @@ QString orTilde(const QString &text)
 
 void clsTressel::write(const QString &key, const QString &value)
 {
-    mSettings->setValue(section() + u'/' + key, value);
+    // The value the file holds already (the next cell of the same row)
+    // costs no rewrite.
+    const auto unwritten = std::find_if(mUnwritten.begin(), mUnwritten.end(),
+                                        [&key](const auto &pair) { return pair.first == key; });
+    if (unwritten == mUnwritten.end()
+        && GetSharedSetting(kApp, section(), key, QStringLiteral("<none>")) == value
+        && value != QLatin1String("<none>"))
+        return;
+    if (unwritten != mUnwritten.end())
+        unwritten->second = value;
+    else
+        mUnwritten.append({key, value});
+    // Inside a command's own rewrite, with it; otherwise once the event
+    // loop turns.
+    if (UserSettingsBatch::isOpen() || !QCoreApplication::instance()) {
+        flush();
+        return;
+    }
+    if (mUnwritten.size() == 1)
+        QTimer::singleShot(0, mFlushContext.get(), [this] { flush(); });
 }
 
 void clsTressel::flush()
 {
-    mSettings->sync();
+    if (mUnwritten.isEmpty())
+        return;
+    SaveSharedSettings(kApp, section(), std::exchange(mUnwritten, {}));
 }
 
-clsTressel::clsTressel()
-    : mSettings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("Pelkar"), QStringLiteral("Pelkar")))
+clsTressel::clsTressel() : mFlushContext(std::make_unique<QObject>())
 {
     write(QStringLiteral("YTQ"), kEmpty);
     write(QStringLiteral("District"), kEmpty);

@@ -9,16 +9,20 @@
 // means that the program is not running. Callers pass cell texts trimmed;
 // nothing is read back.
 //
-// The values go through one settings object of the user-interface thread:
-// Qt writes its changes to the file together once the event loop turns, so
-// a row moved costs no rewrite of the per-user file of its own, and the
-// values still reach the file in the order they were set.
+// The values set are written together once the event loop turns, so that a
+// row moved costs one rewrite of the per-user file, not one a value; set
+// inside a command that writes per-user values of its own (a batch save:
+// UserSettingsBatch), they go into that command's rewrite. Each rewrite is
+// flushed with its folder, so that a power cut cannot bring older values
+// back.
 
+#include <QList>
 #include <QString>
 
 #include <memory>
+#include <utility>
 
-class QSettings;
+class QObject;
 
 class clsTressel
 {
@@ -47,7 +51,7 @@ public:
     // had unsaved changes when the save began, else "F", joined by ",".
     void setSaved(bool unsavedBefore);
 
-    // Writes every value set so far to the file at once.
+    // Writes every value set and not yet written to the file at once.
     void flush();
 
     static QString section() { return QStringLiteral("Tressel"); }
@@ -55,5 +59,9 @@ public:
 private:
     void write(const QString &key, const QString &value);
 
-    std::unique_ptr<QSettings> mSettings;
+    // The values set and not yet written, in the order set.
+    QList<std::pair<QString, QString>> mUnwritten;
+    // The receiver of the write once the event loop turns: it goes with
+    // this object, and the write with it.
+    std::unique_ptr<QObject> mFlushContext;
 };

@@ -1456,6 +1456,8 @@ void tst_StartUp::commandLineBatchIsLoaded()
     QVERIFY(mainWindow.Load());
     QVERIFY(script->records().isEmpty());
     QCOMPARE(gridRows(mainWindow.fgInput()), loaded);
+    // The companion's values are written as the event loop turns.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(GetSharedSetting(kApp, QStringLiteral("Tressel"), QStringLiteral("YTQ")),
              QStringLiteral("1905B1"));
     mainWindow.close();

@@ -12,6 +12,7 @@
 #include "transcription/Transcription.h"
 #include "windows/clsTressel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -29,6 +30,12 @@ QString stored(const QString &key)
     QSettings raw(QSettings(QSettings::IniFormat, QSettings::UserScope, kApp, kApp).fileName(),
                   QSettings::IniFormat);
     return raw.value(QStringLiteral("Tressel/") + key, QStringLiteral("<none>")).toString();
+}
+
+// The values set are written as the event loop turns.
+void eventLoopTurns()
+{
+    QCoreApplication::sendPostedEvents();
 }
 
 QStringList storedAll()
@@ -119,6 +126,7 @@ private slots:
         clock().current = now;
         clsTressel tressel;
         tressel.setSaved(unsavedBefore);
+        eventLoopTurns();
         QCOMPARE(stored("Saved"), homePath("Output/1905B1A0012.ZEL") + u',' + tail);
     }
 
@@ -133,6 +141,7 @@ private slots:
             tressel.setDistrict(QStringLiteral("Bath"), QString::number(page + 1));
         }
         tressel.setYTQ(QStringLiteral("1901B3"));
+        eventLoopTurns();
         QCOMPARE(stored("YTQ"), QStringLiteral("1901B3"));
         QCOMPARE(stored("OldRow"), QStringLiteral("20,Leeds,20"));
         QCOMPARE(stored("District"), QStringLiteral("Bath,21"));
@@ -178,6 +187,7 @@ private slots:
                             batch));
 
         QVERIFY(gTranscription->Restore(batch));
+        eventLoopTurns();
         QCOMPARE(storedAll(), (QStringList{"1905B1", "~", "<none>", "~"}));
 
         // A batch just read holds no change; after an edit the save finds one.
