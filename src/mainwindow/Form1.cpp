@@ -546,6 +546,10 @@ bool Form1::Form_KeyDown(int KeyCode, int Shift)
             return false;
         const int n = KeyCode - (topDigit ? vbKey0 : vbKeyNumpad0);
         const QString text = myCopyPaste().GetItem(n);
+        // An empty slot adds nothing: the forename and district boxes
+        // would take the empty text as the whole entry and empty the cell.
+        if (text.isEmpty())
+            return true;
         if (mEntryBoxTexts) {
             mEntryBoxTexts->AddTextToVisibleBox(text);
         } else {

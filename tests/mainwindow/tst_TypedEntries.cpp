@@ -24,13 +24,15 @@
 
 namespace {
 
-// Numbered paste texts as the transcriber keeps them.
+// Numbered paste texts as the transcriber keeps them; 5 to 9 are empty.
 class PasteList : public PasteTexts
 {
 public:
     QString GetItem(int n) const override
     {
         static const QStringList texts{QStringLiteral("leeds,9b"), QStringLiteral("Henry")};
+        if (n >= 5)
+            return QString();
         return n == 3 ? texts.at(0) : n == 4 ? texts.at(1) : QStringLiteral("paste%1").arg(n);
     }
     bool isVisible() const override { return false; }
@@ -328,6 +330,16 @@ private slots:
         QTest::newRow("paste-texts-go-through-the-forename-and-district-boxes")
             << plain << QStringList() << "2,2" << "{C+4}{Tab}{C+3}{Tab}" << QStringList()
             << QStringList{"2,2=Henry ", "2,3=Leeds,9b", "line=ABBOT,Henry,Leeds,9b,12"};
+
+        // Ctrl+5 and Ctrl+7 on empty paste slots add nothing: the forename and
+        // the district stay as they were.
+        QTest::newRow("empty-paste-slot-keeps-the-forename")
+            << plain << QStringList() << "3,2" << "{C+5}{Tab}" << QStringList()
+            << QStringList{"3,2=John William ", "at=3,3",
+                           "line=ABBOT,John William,\"Leeds, West\",9b,12"};
+        QTest::newRow("empty-paste-slot-keeps-the-district")
+            << plain << QStringList() << "4,3" << "{C+7}{Tab}" << QStringList()
+            << QStringList{"4,3=Leeds,9b", "at=4,4", "line=ADAMS,J_HN,Leeds,9b,12"};
 
         // A right click on the titles beeps and leaves the box where it was.
         QTest::newRow("right-click-on-the-titles-keeps-the-cell")
