@@ -43,6 +43,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace HeaderRules;
 
 namespace {
@@ -330,6 +332,7 @@ void frmHeader::buildControls()
         setTabOrder(order[i - 1], order[i]);
 
     connect(mEvent, &QComboBox::currentIndexChanged, this, [this] { cboEvent_Click(); });
+    connect(mEvent, &QComboBox::activated, this, &frmHeader::cboEvent_Activated);
     connect(mQuarter, &QComboBox::currentIndexChanged, this, [this] { cboQuarter_Click(); });
     connect(mSource, &QComboBox::currentIndexChanged, this, [this] { cboSource_Click(); });
     connect(mVnf, &QComboBox::currentIndexChanged, this, [this] { cboVNF_Click(); });
@@ -632,7 +635,13 @@ bool frmHeader::eventFilter(QObject *watched, QEvent *event)
             lostFocus(box);
         break;
     }
+    case QEvent::MouseButtonPress:
+        if (box == mEvent)
+            mEventIndexHandled = -1;
+        break;
     case QEvent::KeyPress: {
+        if (box == mEvent)
+            mEventIndexHandled = -1;
         auto *line = qobject_cast<QLineEdit *>(box);
         if (!line)
             break;
@@ -769,11 +778,25 @@ void frmHeader::cboEvent_Click()
 {
     if (suspended())
         return;
+    mEventIndexHandled = mEvent->currentIndex();
     if (keepGrid())
         WarnEventTypeChange();
     ShowEditButtons();
     CheckHeaderComplete();
     ShowBatchId();
+}
+
+// A choice in the list that changes the event type comes here after
+// cboEvent_Click has handled it. The item that already stood, chosen again,
+// changes nothing and raises no change: its warning is shown here, so that
+// choosing Deaths on a Deaths batch gives the note of its rules.
+void frmHeader::cboEvent_Activated(int index)
+{
+    const bool handled = std::exchange(mEventIndexHandled, -1) == index;
+    if (handled || suspended() || index < 0)
+        return;
+    if (keepGrid())
+        WarnEventTypeChange();
 }
 
 void frmHeader::tbYear_Change()
