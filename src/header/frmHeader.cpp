@@ -9,6 +9,7 @@
 #include "core/VbHelpers.h"
 #include "core/WindowFrame.h"
 #include "core/clsEvents.h"
+#include "header/FieldColours.h"
 #include "header/HeaderRules.h"
 #include "header/HeaderScan.h"
 #include "lists/Districts.h"
@@ -427,7 +428,8 @@ void frmHeader::Form_Load()
         gTressel->setYTQ(none);
     }
 
-    SetFormBackground(centralWidget());
+    // Made afresh at every edit: no palette of its own (FormBackground.h).
+    PaintFormBackground(centralWidget());
     setWindowTitle(QStringLiteral("Pelkar v%1.%2.%3 - Batch Header")
                        .arg(PELKAR_VERSION_MAJOR)
                        .arg(PELKAR_VERSION_MINOR)
@@ -591,13 +593,10 @@ void frmHeader::showBatchBox(bool visible)
 void frmHeader::setBack(QWidget *box, std::uint32_t colour)
 {
     box->setProperty("backColour", QVariant::fromValue<quint32>(colour));
-    QPalette p = box->palette();
-    const QColor c = colour == kWindowBackground
-                         ? QApplication::palette().color(QPalette::Base)
-                         : ColorFromVb(colour);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
-    box->setPalette(p);
+    // Without a palette of the box's own (FieldColours.h).
+    SetFieldColour(box, colour == kWindowBackground
+                            ? QApplication::palette().color(QPalette::Base)
+                            : ColorFromVb(colour));
 }
 
 std::uint32_t frmHeader::backColour(const QWidget *box)

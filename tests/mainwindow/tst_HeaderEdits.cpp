@@ -1,15 +1,21 @@
 // Edit Header Details on the open batch through the real main window, as a
-// transcriber uses it: the event type chosen from its list with the keys.
+// transcriber uses it: the event type chosen from its list with the keys,
+// and the form opened and closed again and again in one sitting.
 
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 
+#include "core/VbHelpers.h"
+#include "header/HeaderRules.h"
 #include "header/frmHeader.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 class tst_HeaderEdits : public MainWindowFixture
@@ -103,6 +109,61 @@ private slots:
             asked << r.prompt;
         QCOMPARE(asked, prompts);
         cancel(form);
+    }
+
+    // Each Edit Header Details makes the form afresh, and every field
+    // entered changes two fields' colours. The style keeps what it draws
+    // under each palette (and the palette key's text for the rest of the
+    // run), so the form's controls are drawn with the palettes the first
+    // form had: none of the fields, buttons or the background takes a
+    // palette of its own, and the fields still show the colour of their
+    // state. (The labels' own palettes fill them; the style keeps nothing
+    // of theirs.)
+    void headerEditsDrawWithTheFirstFormsPalettes()
+    {
+        startOn(QStringLiteral("batch-births-plain-fiche"), batchName());
+        const auto palettesOf = [](QWidget *form) {
+            QSet<qint64> keys{form->palette().cacheKey()};
+            for (QWidget *w : form->findChildren<QWidget *>()) {
+                if (!qobject_cast<QLabel *>(w))
+                    keys.insert(w->palette().cacheKey());
+            }
+            return keys;
+        };
+        const auto colourIn = [](QWidget *box) {
+            return QColor(box->grab().toImage().pixel(box->width() - 4, box->height() / 2));
+        };
+        QSet<qint64> first;
+        for (int edit = 1; edit <= 10; ++edit) {
+            frmHeader *form = openHeaderForm();
+            QVERIFY(form);
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            // Through every field and back to the first, so that each takes
+            // the colour of the field in hand and gives it back.
+            form->cboEvent()->setFocus(Qt::TabFocusReason);
+            for (int field = 0; field < 20; ++field)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            form->tbPageLetter()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(form->tbPageLetter(), Qt::Key_Backspace);
+            form->tbPage()->setFocus(Qt::TabFocusReason);
+            QCOMPARE(colourIn(form->tbPage()), ColorFromVb(HeaderRules::kLightCyan));
+            QCOMPARE(colourIn(form->tbPageLetter()), ColorFromVb(HeaderRules::kLightRed));
+            // A list shades its colour.
+            form->cboEvent()->setFocus(Qt::TabFocusReason);
+            const QColor list = colourIn(form->cboEvent());
+            QVERIFY2(list.red() + 16 < list.green() && list.red() + 16 < list.blue(),
+                     qPrintable(list.name()));
+            form->grab();
+            const QSet<qint64> keys = palettesOf(form);
+            if (edit == 1)
+                first = keys;
+            else
+                QVERIFY2(first.contains(keys), qPrintable(QStringLiteral("edit %1: %2 palettes new")
+                                                              .arg(edit)
+                                                              .arg((keys - first).size())));
+            QTest::keyClick(form->tbPageLetter(), 'A');
+            cancel(form);
+        }
     }
 };
 
