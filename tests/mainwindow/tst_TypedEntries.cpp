@@ -194,6 +194,15 @@ class tst_TypedEntries : public MainWindowFixture
                               QPoint(box->xOfPosition(to), y));
             return;
         }
+        if (token.startsWith(QLatin1String("Shift:"))) {
+            // A letter typed with Shift held, as the case rules read it.
+            RichTextView *box = shownView();
+            QVERIFY(box);
+            input().shift = true;
+            QTest::keyClick(box, token.at(6).toLatin1(), Qt::ShiftModifier);
+            input().shift = false;
+            return;
+        }
         if (token == QLatin1String("EditHeader")) {
             // Opened and cancelled, nothing changed.
             script->answer(QStringLiteral("Ok")); // the copy kept of the batch
@@ -286,8 +295,8 @@ private slots:
         // its modifiers ({Tab}, {S+Tab}, {C+Left}), a double click on the
         // character picker's cell ({Pick:ü}), a click on a cell ({RClick:0,1}
         // right, row 0 being the titles), a selection made in the box with
-        // a click and a Shift+click ({Sel:2-3}), or the header form opened
-        // and cancelled ({EditHeader}). Expected: "r,c=text" a cell, "at=r,c"
+        // a click and a Shift+click ({Sel:2-3}), a letter typed with Shift held
+        // ({Shift:L}), or the header form opened and cancelled ({EditHeader}). Expected: "r,c=text" a cell, "at=r,c"
         // the current cell, "page=n" the status bar's page, "hidden=name" a
         // menu item, "said=text" a message, "beeps=n", "line=text" a line of
         // the batch file saved afterwards.
@@ -340,6 +349,28 @@ private slots:
         QTest::newRow("empty-paste-slot-keeps-the-district")
             << plain << QStringList() << "4,3" << "{C+7}{Tab}" << QStringList()
             << QStringList{"4,3=Leeds,9b", "at=4,4", "line=ADAMS,J_HN,Leeds,9b,12"};
+
+        // Name case: a capital picked inside a surname is a small letter
+        // there, as it would be typed.
+        QTest::newRow("picked-capital-inside-a-surname-is-small")
+            << plain << QStringList() << "11,4"
+            << "{Tab}M{F4}{Pick:Ü}ller{Tab}Ann{Tab}Bath,5c{Tab}13{Tab}" << QStringList()
+            << QStringList{"12,1=Müller", "line=Müller,Ann,Bath,5c,13"};
+
+        // A district the list holds is saved as the list spells it: typed
+        // with Shift held on its first letter, or of several words.
+        QTest::newRow("district-typed-with-shift-takes-the-lists-spelling")
+            << plain << QStringList() << "11,4"
+            << "{Tab}AMOS{Tab}Eli{Tab}{Shift:L}eeds,9b{Tab}13{Tab}" << QStringList()
+            << QStringList{"12,3=Leeds,9b", "line=Amos,Eli,Leeds,9b,13"};
+        QTest::newRow("district-of-several-words-takes-the-lists-spelling")
+            << plain << QStringList() << "11,4"
+            << "{Tab}AMOS{Tab}Eli{Tab}newcastle upon tyne,10b{Tab}13{Tab}"
+               "AMOS{Tab}Eli{Tab}ashton under lyne,8d{Tab}13{Tab}"
+            << QStringList()
+            << QStringList{"12,3=Newcastle upon Tyne,10b", "13,3=Ashton under Lyne,8d",
+                           "line=Amos,Eli,Newcastle upon Tyne,10b,13",
+                           "line=Amos,Eli,Ashton under Lyne,8d,13"};
 
         // A right click on the titles beeps and leaves the box where it was.
         QTest::newRow("right-click-on-the-titles-keeps-the-cell")
