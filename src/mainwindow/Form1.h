@@ -360,6 +360,8 @@ private:
     // The cell-entry loop's ruler move for a change of row.
     void moveRulerForRowChange(int oldRow, int newRow);
     void updateValidateEntryItem(int row, int col);
+    // The status bar's data-row count and page, as the grid now stands.
+    void showRowFigures();
     // The key preview: acts on a key typed anywhere in the window. Returns
     // true when the key is taken (its code set to 0): the control with the
     // focus does not see it.
