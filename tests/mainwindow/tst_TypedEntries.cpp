@@ -113,6 +113,10 @@ class tst_TypedEntries : public MainWindowFixture
                 p.setForePick(on);
             else if (name == QLatin1String("ForeGhost"))
                 p.setBForeGhost(on);
+            else if (name == QLatin1String("DistGhost"))
+                p.setBDistGhost(on);
+            else if (name == QLatin1String("IgnoreEnter"))
+                p.setIgnoreEnter(on);
             else if (name == QLatin1String("PeriodSpace"))
                 p.setPeriodSpace(on);
             else if (name == QLatin1String("Beep"))
@@ -371,6 +375,20 @@ private slots:
             << QStringList{"12,3=Newcastle upon Tyne,10b", "13,3=Ashton under Lyne,8d",
                            "line=Amos,Eli,Newcastle upon Tyne,10b,13",
                            "line=Amos,Eli,Ashton under Lyne,8d,13"};
+
+        // The grey completion, as the help's keys page has it: Tab takes the
+        // whole forename and the whole district, Enter the district but not,
+        // with "Enter key ignores Auto-Complete", the forename.
+        QTest::newRow("tab-takes-the-grey-completions")
+            << plain << QStringList{"ForeGhost=Y", "DistGhost=Y"} << "11,4"
+            << "{Tab}AMOS{Tab}Wil{Tab}Brad{Tab}13{Tab}" << QStringList()
+            << QStringList{"12,2=Wilfred ", "12,3=Bradford,9b", "line=Amos,Wilfred,Bradford,9b,13"};
+        QTest::newRow("enter-leaves-the-grey-forename-when-told-to")
+            << plain << QStringList{"ForeGhost=Y", "DistGhost=Y", "IgnoreEnter=Y"} << "11,4"
+            << "{Tab}AMOS{Tab}Wil{Enter}Brad{Enter}13{Tab}" << QStringList{"No"}
+            << QStringList{"said=Wil is a new Forename - Do you want to add it to your "
+                           "Forenames file?",
+                           "12,2=Wil ", "12,3=Bradford,9b", "line=Amos,Wil,Bradford,9b,13"};
 
         // A right click on the titles beeps and leaves the box where it was.
         QTest::newRow("right-click-on-the-titles-keeps-the-cell")
