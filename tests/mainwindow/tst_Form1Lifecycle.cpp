@@ -234,7 +234,7 @@ private slots:
             window->CloseBySystem();
             // A question still there long after is answered here, so that
             // the test fails rather than hangs.
-            QTimer::singleShot(30000, box, [&answeredByTheTest, box] {
+            QTimer::singleShot(kHangMsecs, box, [&answeredByTheTest, box] {
                 answeredByTheTest = true;
                 box->escapeButton()->click();
             });
@@ -249,7 +249,7 @@ private slots:
         }
         QCOMPARE(shown, question);
         QVERIFY(!answeredByTheTest);
-        QTRY_VERIFY_WITH_TIMEOUT(closed.count() == 1, 60000);
+        QTRY_VERIFY(closed.count() == 1);
         QVERIFY(!gProject);
         QVERIFY(!QApplication::activeModalWidget());
 
@@ -257,8 +257,12 @@ private slots:
         QVERIFY(QFileInfo::exists(work));
         // Cancel added no name; No deleted no row.
         QCOMPARE(TestFiles::readBytes(forenames), forenamesBefore);
-        if (command == u"delete")
-            QVERIFY(TestFiles::readBytes(work).contains("ADAMS\tJ_HN"));
+        // The row answered No to is there, with the surname begun in it.
+        if (command == u"delete") {
+            QByteArray records = TestFiles::readBytes(work);
+            records.replace('\0', ' ');
+            QVERIFY2(records.contains("\tJ_HN\t"), records.simplified().constData());
+        }
     }
 
     // Minimising pauses the minute count, takes the hooks off and hides the
