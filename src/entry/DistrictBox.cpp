@@ -354,8 +354,12 @@ bool DistrictBox::OfferNewDistrict()
     if (Transcription::WildPosition(s) != 0) {
         if (!gTranscription->ValidateWildCards(s))
             return false;
-    } else if (!gDistricts->TestForDistrict(s)
-               && (!gChangeMonitor || gChangeMonitor->IfCellChanged())) {
+    } else if (const QString listed = gDistricts->ListedDistrict(s); !listed.isEmpty()) {
+        // In mixed case a known district is kept as the list spells it:
+        // "Newcastle upon Tyne", "Leeds" typed with Shift held.
+        if (districtMode() == u'M')
+            s = listed;
+    } else if (!gChangeMonitor || gChangeMonitor->IfCellChanged()) {
         BeepIfEnabled();
         const int answer = ShowMessage(
             s + QStringLiteral(" is a new District.\r\nWould you like to add it to your "

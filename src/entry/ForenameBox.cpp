@@ -397,7 +397,11 @@ void ForenameBox::SpecialChar(const QString &character)
         EventsOffGuard quiet;
         const QString real = RealText();
         const int caret = std::min(mSavedCaret, int(real.size()));
-        mBox->setText(real.left(caret) + character + real.mid(caret));
+        QString picked = real.left(caret) + character;
+        // Cased at its place by the forename rule, as a letter pasted there.
+        if (gForeNames)
+            picked = gForeNames->FormatForeName(picked, true, caret + 1);
+        mBox->setText(picked + real.mid(caret));
         changed();
     }
     FillForenamePickList();

@@ -22,17 +22,19 @@ QString CellText(int cell, const Project *project)
 } // namespace PickerChars
 
 EntryBoxesOpenBox::EntryBoxesOpenBox(RichTextBox *richText, std::function<bool()> forenameVisible,
-                                     std::function<void(const QString &)> forenameSpecialChar)
+                                     std::function<void(const QString &)> forenameSpecialChar,
+                                     CaseAtPosition richTextCase)
     : mRichText(richText),
       mForenameVisible(std::move(forenameVisible)),
-      mForenameSpecialChar(std::move(forenameSpecialChar))
+      mForenameSpecialChar(std::move(forenameSpecialChar)),
+      mRichTextCase(std::move(richTextCase))
 {
 }
 
 bool EntryBoxesOpenBox::InsertSpecialChar(const QString &character)
 {
     if (mRichText && mRichText->Visible())
-        return InsertIntoRichTextBox(*mRichText, character);
+        return InsertIntoRichTextBox(*mRichText, character, mRichTextCase);
     if (mForenameVisible && mForenameSpecialChar && mForenameVisible()) {
         mForenameSpecialChar(character);
         return true;
@@ -40,7 +42,8 @@ bool EntryBoxesOpenBox::InsertSpecialChar(const QString &character)
     return false;
 }
 
-bool InsertIntoRichTextBox(RichTextBox &box, const QString &character)
+bool InsertIntoRichTextBox(RichTextBox &box, const QString &character,
+                           const CaseAtPosition &caseAt)
 {
     if (!box.Visible())
         return false;
@@ -56,7 +59,12 @@ bool InsertIntoRichTextBox(RichTextBox &box, const QString &character)
         // that follows writes the cell.
         const QString text = box.Text();
         const int caret = box.SelStart();
-        box.setText(text.left(caret) + character + text.mid(caret));
+        QString inserted = text.left(caret) + character + text.mid(caret);
+        if (caseAt) {
+            for (int p = caret + 1; p <= caret + character.size(); ++p)
+                inserted = caseAt(inserted, p);
+        }
+        box.setText(inserted);
     }
     box.setSelStart(int(box.Text().size()));
     box.SetFocus();

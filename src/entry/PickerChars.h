@@ -47,15 +47,20 @@ public:
     bool InsertSpecialChar(const QString &) override { return false; }
 };
 
-// The main window's boxes: the general entry box's model (not owned), and
-// the forename box reached through two calls (whether it is the one shown,
-// and its SpecialChar). Either may be missing.
+// The case rule of the general box's column for the character at a
+// position (from 1) of a text: the text with that character cased.
+using CaseAtPosition = std::function<QString(const QString &text, int position)>;
+
+// The main window's boxes: the general entry box's model (not owned) with
+// its column's case rule, and the forename box reached through two calls
+// (whether it is the one shown, and its SpecialChar). Any may be missing.
 class EntryBoxesOpenBox final : public OpenEntryBox
 {
 public:
     explicit EntryBoxesOpenBox(RichTextBox *richText,
                                std::function<bool()> forenameVisible = {},
-                               std::function<void(const QString &)> forenameSpecialChar = {});
+                               std::function<void(const QString &)> forenameSpecialChar = {},
+                               CaseAtPosition richTextCase = {});
 
     // The general box first, when it is visible; else the forename box.
     bool InsertSpecialChar(const QString &character) override;
@@ -64,6 +69,7 @@ private:
     RichTextBox *mRichText;
     std::function<bool()> mForenameVisible;
     std::function<void(const QString &)> mForenameSpecialChar;
+    CaseAtPosition mRichTextCase;
 };
 
 // The general box's insertion: the text becomes the text before the caret,
@@ -71,5 +77,8 @@ private:
 // without the box's key rules; the caret goes to the end of the text and the
 // box asks for the focus. A character a batch line cannot hold (not
 // Windows-1252, a control character, a double quote) is not inserted.
+// With caseAt, the character is cased at its place as a letter pasted
+// there would be (a capital picked inside a mixed-case name is small).
 // Returns false when the box is hidden.
-bool InsertIntoRichTextBox(RichTextBox &box, const QString &character);
+bool InsertIntoRichTextBox(RichTextBox &box, const QString &character,
+                           const CaseAtPosition &caseAt = {});

@@ -1,5 +1,6 @@
 #include "entry/RichTextView.h"
 
+#include "core/Cp1252.h"
 #include "core/VbHelpers.h"
 #include "winglue/VbKeyCodes.h"
 
@@ -9,9 +10,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleHints>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace VbKeys;
 
@@ -75,6 +78,22 @@ bool isPlainTypingKey(const QKeyEvent &event)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), isPrintable);
 }
 
+// Every character a box can hold: the printable characters of Windows-1252.
+const QString &everyCharacter()
+{
+    static const QString all = [] {
+        QByteArray bytes;
+        for (int byte = 0x20; byte <= 0xFF; ++byte) {
+            // The soft hyphen is drawn as nothing at all.
+            const QChar c = Cp1252::decode(QByteArray(1, char(byte))).at(0);
+            if (c.isPrint() && c != QChar(0xAD))
+                bytes.append(char(byte));
+        }
+        return Cp1252::decode(bytes);
+    }();
+    return all;
+}
+
 } // namespace
 
 RichTextView::RichTextView(QWidget *parent) : QWidget(parent)
@@ -86,6 +105,7 @@ RichTextView::RichTextView(QWidget *parent) : QWidget(parent)
     // The boxes pop up their own menus from MouseUp.
     setContextMenuPolicy(Qt::PreventContextMenu);
     setVisible(false);
+    fitText();
 }
 
 RichTextView::~RichTextView()
@@ -171,6 +191,25 @@ QRect RichTextView::innerRect() const
     return rect().adjusted(1, 1, -1, -1);
 }
 
+void RichTextView::fitText()
+{
+    const QRect inner = innerRect();
+    QFont font = this->font();
+    QRectF ink = QFontMetricsF(font).tightBoundingRect(everyCharacter());
+    if (inner.height() > 0) {
+        // Half a point at a time: the box is a few pixels short at most.
+        for (qreal size = font.pointSizeF(); size > 1 && ink.height() > inner.height();) {
+            size -= 0.5;
+            font.setPointSizeF(size);
+            ink = QFontMetricsF(font).tightBoundingRect(everyCharacter());
+        }
+    }
+    mTextFont = font;
+    const qreal spare = std::max(0.0, inner.height() - ink.height());
+    mBaseline = inner.top() + int(std::floor(spare / 2 - ink.top()));
+    mMeasured.fill({});
+}
+
 int RichTextView::textLeft() const
 {
     return innerRect().left() + kMargin - mScroll;
@@ -189,7 +228,7 @@ int RichTextView::positionAtX(int x) const
     if (!mBox)
         return 0;
     const QString text = mBox->Text();
-    const QFontMetrics metrics = fontMetrics();
+    const QFontMetrics metrics(mTextFont, this);
     int best = 0;
     int bestDistance = std::abs(x - textLeft());
     for (int position = 1; position <= text.size(); ++position) {
@@ -210,7 +249,7 @@ int RichTextView::advance(const QString &text) const
     }
     Measured &slot = mMeasured[mMeasuredNext];
     mMeasuredNext = (mMeasuredNext + 1) % mMeasured.size();
-    slot = {text, fontMetrics().horizontalAdvance(text)};
+    slot = {text, QFontMetrics(mTextFont, this).horizontalAdvance(text)};
     return slot.width;
 }
 
@@ -273,8 +312,9 @@ void RichTextView::paintEvent(QPaintEvent *)
 
     const QRect inner = innerRect();
     painter.setClipRect(inner);
-    const QFontMetrics metrics = fontMetrics();
-    const int baseline = inner.top() + (inner.height() - metrics.height()) / 2 + metrics.ascent();
+    painter.setFont(mTextFont);
+    const QFontMetrics metrics(mTextFont, this);
+    const int baseline = mBaseline;
     const QString text = mBox->Text();
     const int count = int(text.size());
     // The selection shows only while the box has the focus.
@@ -312,6 +352,8 @@ void RichTextView::paintEvent(QPaintEvent *)
 void RichTextView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (event->size().height() != event->oldSize().height())
+        fitText();
     keepCaretInView();
 }
 
@@ -319,7 +361,7 @@ void RichTextView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        mMeasured.fill({});
+        fitText();
         keepCaretInView();
         update();
     }

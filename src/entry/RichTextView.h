@@ -43,6 +43,11 @@ public:
 
     QSize sizeHint() const override;
 
+    // The font the text is drawn in: the widget's own while the box's height
+    // holds every character whole, else the largest smaller size that it
+    // holds.
+    QFont textFont() const { return mTextFont; }
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -73,6 +78,13 @@ private:
     // The text's left edge, baseline and inner area, in widget pixels.
     int textLeft() const;
     QRect innerRect() const;
+    // Chooses the font the text is drawn in and its baseline for the box's
+    // font and inner height: the box's font while every character a box
+    // can hold (a capital's accent above, a descender below) fits the inner
+    // height whole, else the largest smaller size that does; the baseline
+    // puts their ink in the middle. The box lies over its cell and is
+    // hardly taller than it, in a font two points larger than the grid's.
+    void fitText();
     // The width of text in the view's font. Every move of the caret or of
     // the box asks it again for the same few texts, and shaping them anew
     // each time was most of the work of leaving a cell: the last widths
@@ -84,6 +96,8 @@ private:
         QString text;
         int width = 0;
     };
+    QFont mTextFont; // the font the text is drawn in (fitText)
+    int mBaseline = 0; // the text's baseline, in widget pixels
     mutable std::array<Measured, 4> mMeasured;
     mutable std::size_t mMeasuredNext = 0;
 

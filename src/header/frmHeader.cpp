@@ -9,6 +9,7 @@
 #include "core/VbHelpers.h"
 #include "core/WindowFrame.h"
 #include "core/clsEvents.h"
+#include "header/FieldColours.h"
 #include "header/HeaderRules.h"
 #include "header/HeaderScan.h"
 #include "lists/Districts.h"
@@ -42,6 +43,8 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace HeaderRules;
 
@@ -330,6 +333,7 @@ void frmHeader::buildControls()
         setTabOrder(order[i - 1], order[i]);
 
     connect(mEvent, &QComboBox::currentIndexChanged, this, [this] { cboEvent_Click(); });
+    connect(mEvent, &QComboBox::activated, this, &frmHeader::cboEvent_Activated);
     connect(mQuarter, &QComboBox::currentIndexChanged, this, [this] { cboQuarter_Click(); });
     connect(mSource, &QComboBox::currentIndexChanged, this, [this] { cboSource_Click(); });
     connect(mVnf, &QComboBox::currentIndexChanged, this, [this] { cboVNF_Click(); });
@@ -424,7 +428,8 @@ void frmHeader::Form_Load()
         gTressel->setYTQ(none);
     }
 
-    SetFormBackground(centralWidget());
+    // Made afresh at every edit: no palette of its own (FormBackground.h).
+    PaintFormBackground(centralWidget());
     setWindowTitle(QStringLiteral("Pelkar v%1.%2.%3 - Batch Header")
                        .arg(PELKAR_VERSION_MAJOR)
                        .arg(PELKAR_VERSION_MINOR)
@@ -588,13 +593,10 @@ void frmHeader::showBatchBox(bool visible)
 void frmHeader::setBack(QWidget *box, std::uint32_t colour)
 {
     box->setProperty("backColour", QVariant::fromValue<quint32>(colour));
-    QPalette p = box->palette();
-    const QColor c = colour == kWindowBackground
-                         ? QApplication::palette().color(QPalette::Base)
-                         : ColorFromVb(colour);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
-    box->setPalette(p);
+    // Without a palette of the box's own (FieldColours.h).
+    SetFieldColour(box, colour == kWindowBackground
+                            ? QApplication::palette().color(QPalette::Base)
+                            : ColorFromVb(colour));
 }
 
 std::uint32_t frmHeader::backColour(const QWidget *box)
@@ -632,7 +634,13 @@ bool frmHeader::eventFilter(QObject *watched, QEvent *event)
             lostFocus(box);
         break;
     }
+    case QEvent::MouseButtonPress:
+        if (box == mEvent)
+            mEventIndexHandled = -1;
+        break;
     case QEvent::KeyPress: {
+        if (box == mEvent)
+            mEventIndexHandled = -1;
         auto *line = qobject_cast<QLineEdit *>(box);
         if (!line)
             break;
@@ -769,11 +777,25 @@ void frmHeader::cboEvent_Click()
 {
     if (suspended())
         return;
+    mEventIndexHandled = mEvent->currentIndex();
     if (keepGrid())
         WarnEventTypeChange();
     ShowEditButtons();
     CheckHeaderComplete();
     ShowBatchId();
+}
+
+// A choice in the list that changes the event type comes here after
+// cboEvent_Click has handled it. The item that already stood, chosen again,
+// changes nothing and raises no change: its warning is shown here, so that
+// choosing Deaths on a Deaths batch gives the note of its rules.
+void frmHeader::cboEvent_Activated(int index)
+{
+    const bool handled = std::exchange(mEventIndexHandled, -1) == index;
+    if (handled || suspended() || index < 0)
+        return;
+    if (keepGrid())
+        WarnEventTypeChange();
 }
 
 void frmHeader::tbYear_Change()

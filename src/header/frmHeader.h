@@ -121,6 +121,7 @@ private:
 
     // Field handlers.
     void cboEvent_Click();
+    void cboEvent_Activated(int index);
     void tbYear_Change();
     void cboQuarter_Click();
     void cboSource_Click();
@@ -192,4 +193,7 @@ private:
     bool mBatchShown = false;
     bool mUnloading = false;
     bool mFinished = false;
+    // The event type cboEvent_Click handled since the transcriber last
+    // pressed a key or the mouse on the list; -1 for none.
+    int mEventIndexHandled = -1;
 };

@@ -228,6 +228,16 @@ bool Districts::TestForDistrict(const QString &district) const
     return FindDistrict(parts.name, parts.volume) != -1;
 }
 
+QString Districts::ListedDistrict(const QString &district) const
+{
+    const DistrictParts parts = SplitDistrict(district);
+    const int found = FindDistrict(parts.name, parts.volume);
+    if (found == -1)
+        return QString();
+    const DistrictRecord &r = mRecords[std::size_t(found)];
+    return r.Name + u',' + r.Volume;
+}
+
 int Districts::FindDistrict(const QString &name, const QString &volume) const
 {
     const int letter = LetterOf(VbTrim(name));

@@ -179,6 +179,9 @@ public:
     // Whether the table holds the district (name and volume compared without
     // regard to case).
     bool TestForDistrict(const QString &district) const;
+    // The district as the table spells it ("Newcastle upon Tyne,10b") when
+    // the table holds it (TestForDistrict); else the empty text.
+    QString ListedDistrict(const QString &district) const;
 
     // The index of the first record whose name and volume equal the given
     // ones without regard to case; -1 when there is none, or when the

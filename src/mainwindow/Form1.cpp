@@ -36,21 +36,58 @@
 #include "winglue/EventRaise.h"
 #include "winglue/VbKeyCodes.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kMinuteMs = 60000;
+// How soon a close by the system looks again once it has answered a question.
+constexpr int kQuestionRetry = 20;
+
+// Ends a window that waits for an answer as its least harmful answer would:
+// a message box's Esc answer (Cancel, else No, else its only button); any
+// other dialog's Cancel or No button, else its rejection.
+void answerLeastHarmfully(QWidget *window)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(window); box && box->escapeButton()) {
+        box->escapeButton()->click();
+        return;
+    }
+    auto *dialog = qobject_cast<QDialog *>(window);
+    if (!dialog) {
+        window->close();
+        return;
+    }
+    const QList<QAbstractButton *> buttons = dialog->findChildren<QAbstractButton *>();
+    for (const QLatin1String caption : {QLatin1String("Cancel"), QLatin1String("No")}) {
+        for (QAbstractButton *button : buttons) {
+            if (button->isVisible() && button->isEnabled()
+                && button->text().remove(u'&').compare(caption, Qt::CaseInsensitive) == 0) {
+                button->click();
+                return;
+            }
+        }
+    }
+    dialog->reject();
+    // Some of the program's own boxes leave only through their buttons.
+    if (dialog->isVisible())
+        dialog->done(QDialog::Rejected);
+}
 
 MainWindowPartsDetail::NullPasteTexts gNullPasteTexts;
 MainWindowPartsDetail::NullScanViewer gNullScanViewer;
@@ -413,10 +450,25 @@ bool Form1::Form_QueryUnload(int UnloadMode)
 
 void Form1::CloseBySystem()
 {
-    // A load, save or upload under way, or a question on screen, still
-    // uses what the close-down releases: the close waits until they are
-    // over.
-    if (QApplication::activeModalWidget() || Form_QueryUnload(AppTaskManager))
+    // A question on screen has no one to answer it (a desktop ending the
+    // session kills the program once its wait is over): it is answered as
+    // its least harmful answer would be. The code that asked still uses
+    // what the close-down releases, so the close waits until the question's
+    // own event loop has returned, as it waits for a load, save or upload
+    // under way.
+    const int level = QThread::currentThread()->loopLevel();
+    if (QWidget *question = QApplication::activeModalWidget()) {
+        answerLeastHarmfully(question);
+        mClosedQuestionLevel = std::max(mClosedQuestionLevel, level);
+        QTimer::singleShot(kQuestionRetry, this, [this] { CloseBySystem(); });
+        return;
+    }
+    if (mClosedQuestionLevel > 0 && level >= mClosedQuestionLevel) {
+        QTimer::singleShot(kQuestionRetry, this, [this] { CloseBySystem(); });
+        return;
+    }
+    mClosedQuestionLevel = 0;
+    if (Form_QueryUnload(AppTaskManager))
         QTimer::singleShot(200, this, [this] { CloseBySystem(); });
 }
 
@@ -550,6 +602,10 @@ bool Form1::Form_KeyDown(int KeyCode, int Shift)
             return false;
         const int n = KeyCode - (topDigit ? vbKey0 : vbKeyNumpad0);
         const QString text = myCopyPaste().GetItem(n);
+        // An empty slot adds nothing: the forename and district boxes
+        // would take the empty text as the whole entry and empty the cell.
+        if (text.isEmpty())
+            return true;
         if (mEntryBoxTexts) {
             mEntryBoxTexts->AddTextToVisibleBox(text);
         } else {

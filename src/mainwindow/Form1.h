@@ -76,6 +76,8 @@ public:
     bool Form_QueryUnload(int UnloadMode);
     // The close another program asks for (a terminate or hang-up signal):
     // Form_QueryUnload as the task manager's, once nothing is under way.
+    // A question on view is first answered as its Cancel (or least harmful
+    // answer) would.
     void CloseBySystem();
 
     // Start-up's hooks into the main window.
@@ -358,6 +360,8 @@ private:
     // The cell-entry loop's ruler move for a change of row.
     void moveRulerForRowChange(int oldRow, int newRow);
     void updateValidateEntryItem(int row, int col);
+    // The status bar's data-row count and page, as the grid now stands.
+    void showRowFigures();
     // The key preview: acts on a key typed anywhere in the window. Returns
     // true when the key is taken (its code set to 0): the control with the
     // focus does not see it.
@@ -425,6 +429,9 @@ private:
     InternetConnection *mConnectionCheck = nullptr;
     bool mUnloadingByCode = false;
     bool mSessionEnding = false;
+    // The event-loop level of the last question a close by the system
+    // answered, while that loop may still be returning; 0 for none.
+    int mClosedQuestionLevel = 0;
     bool mLastMinimised = false;
     bool mPickVisibleAtHide = false;
     bool mPickVisibleAtMinimise = false;

@@ -6,6 +6,7 @@
 #include "entry/RichTextBox.h"
 #include "entry/frmChrPicker.h"
 #include "entry/frmCopyPaste.h"
+#include "entry/myRichTextbox.h"
 #include "mainwindow/Form1.h"
 
 Form1BoxParts::Form1BoxParts(Form1 &form)
@@ -16,6 +17,10 @@ Form1BoxParts::Form1BoxParts(Form1 &form)
           [](const QString &c) {
               if (gForenameBox)
                   gForenameBox->SpecialChar(c);
+          },
+          // Picked by the mouse: no Shift inverts the case.
+          [](const QString &text, int position) {
+              return gRichTextbox ? gRichTextbox->ConvertCaseKeys(text, position, false) : text;
           })
 {
     // The paste texts are read from the settings as the window is made, and

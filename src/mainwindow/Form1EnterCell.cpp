@@ -256,6 +256,7 @@ void Form1::Set_TextBox()
         return;
     FlexGrid &grid = *mGrid;
     Transcription &t = *gTranscription;
+    showRowFigures();
     if (gChangeMonitor)
         gChangeMonitor->ClearChange();
     t.PositionGrid(grid.Row(), false);
@@ -315,6 +316,18 @@ void Form1::Set_TextBox()
     const int topic = HelpContextForColumn(gCurrentCol);
     placeBoxOverCell(*mRichBox, mRichView,
                      topic > 0 ? topic : (gRichTextbox ? gRichTextbox->HelpContextID() : 0));
+}
+
+// A command that deletes, puts back or fills rows, and an entry begun in a
+// fresh row, change the count with no change of row: it is brought up to
+// date wherever the box is laid again. Only the rows changed since are read.
+void Form1::showRowFigures()
+{
+    if (!gTranscription)
+        return;
+    gTranscription->CountRows();
+    if (mShowStatus)
+        mShowStatus->ShowFile();
 }
 
 void Form1::placeBoxOverCell(RichTextBox &box, RichTextView *view, int helpContext)

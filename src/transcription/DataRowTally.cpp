@@ -28,11 +28,17 @@ void eraseFrom(std::vector<T> &rows, int first)
 
 } // namespace
 
-DataRowTally::Kind DataRowTally::kindOf(const QString &column1)
+DataRowTally::Kind DataRowTally::kindOf(const FlexGrid &grid, int row)
 {
+    const QString &column1 = grid.textRef(row, 1);
     const QChar first = column1.isEmpty() ? QChar() : column1.at(0);
-    if (first != u'+' && first != u'#')
-        return Data;
+    if (first != u'+' && first != u'#') {
+        for (int col = 1; col < grid.Cols(); ++col) {
+            if (!VbTrim(grid.textRef(row, col)).isEmpty())
+                return Data;
+        }
+        return BlankData;
+    }
     return first == u'+' && VbUCase(column1.left(5)) == QLatin1String("+PAGE") ? Page
                                                                                 : OtherLine;
 }
@@ -42,11 +48,14 @@ void DataRowTally::readAll(FlexGrid &grid)
     mGrid = &grid;
     mKinds.assign(std::size_t(std::max(grid.Rows(), 1)), Data);
     mLineRows.clear();
+    mBlankRows.clear();
     mPageRows.clear();
     for (int row = 1; row < grid.Rows(); ++row) {
-        const Kind kind = kindOf(grid.textRef(row, 1));
+        const Kind kind = kindOf(grid, row);
         mKinds[std::size_t(row)] = kind;
-        if (kind != Data)
+        if (kind == BlankData)
+            mBlankRows.push_back(row);
+        else if (kind != Data)
             mLineRows.push_back(row);
         if (kind == Page)
             mPageRows.push_back(row);
@@ -56,7 +65,7 @@ void DataRowTally::readAll(FlexGrid &grid)
 
 void DataRowTally::reread(FlexGrid &grid, int row)
 {
-    const Kind kind = kindOf(grid.textRef(row, 1));
+    const Kind kind = kindOf(grid, row);
     Kind &was = mKinds[std::size_t(row)];
     // A page line whose text changed names another page.
     if (kind == Page || was == Page)
@@ -71,7 +80,8 @@ void DataRowTally::reread(FlexGrid &grid, int row)
         else if (!in && there)
             rows.erase(at);
     };
-    place(mLineRows, kind != Data);
+    place(mLineRows, kind == Page || kind == OtherLine);
+    place(mBlankRows, kind == BlankData);
     place(mPageRows, kind == Page);
     was = kind;
 }
@@ -116,6 +126,7 @@ DataRowTally::Counts DataRowTally::count(FlexGrid &grid, int row)
         if (known > rows) {
             // Rows taken off the end.
             eraseFrom(mLineRows, rows);
+            eraseFrom(mBlankRows, rows);
             const std::size_t pages = mPageRows.size();
             eraseFrom(mPageRows, rows);
             mPagesStale = mPagesStale || pages != mPageRows.size();
@@ -134,7 +145,7 @@ DataRowTally::Counts DataRowTally::count(FlexGrid &grid, int row)
         workOutPages(grid);
 
     Counts counts;
-    counts.dataRows = std::max(0, rows - 1 - int(mLineRows.size()));
+    counts.dataRows = std::max(0, rows - 1 - int(mLineRows.size()) - int(mBlankRows.size()));
     if (row >= 1 && row < rows) {
         const auto linesTo = std::upper_bound(mLineRows.begin(), mLineRows.end(), row);
         counts.dataRowsTo = row - int(linesTo - mLineRows.begin());

@@ -19,8 +19,10 @@ class DataRowTally
 public:
     struct Counts
     {
-        int dataRows = 0;    // rows 1 on that start with neither "+" nor "#"
-        int dataRowsTo = 0;  // of those, the ones in rows 1 to row; 0 when row is not a grid row
+        int dataRows = 0;    // rows 1 on that start with neither "+" nor "#" and hold text:
+                             // the entries (a row not yet typed into is none)
+        int dataRowsTo = 0;  // rows 1 to row that start with neither "+" nor "#", blank
+                             // ones included; 0 when row is not a grid row
         QString lastPage;    // what the last "+PAGE" line at or above row names; "" when none
     };
 
@@ -28,8 +30,8 @@ public:
     Counts count(FlexGrid &grid, int row);
 
 private:
-    enum Kind : char { Data, Page, OtherLine };
-    static Kind kindOf(const QString &column1);
+    enum Kind : char { Data, BlankData, Page, OtherLine };
+    static Kind kindOf(const FlexGrid &grid, int row);
     void readAll(FlexGrid &grid);
     void reread(FlexGrid &grid, int row);
     void workOutPages(const FlexGrid &grid);
@@ -37,6 +39,7 @@ private:
     const FlexGrid *mGrid = nullptr;
     std::vector<Kind> mKinds; // by row; row 0 unused
     std::vector<int> mLineRows; // ascending: the "+" and "#" rows
+    std::vector<int> mBlankRows; // ascending: the rows without a text in any cell
     std::vector<int> mPageRows; // ascending: the "+PAGE" rows
     std::vector<QString> mPageNames; // what each of mPageRows names
     bool mPagesStale = true;

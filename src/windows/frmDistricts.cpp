@@ -255,18 +255,12 @@ void frmDistricts::doRename()
         return;
 
     const QString oldEntry = mOldEntry;
-    const bool oldDeleted = gDistricts->DeleteDistrict(oldEntry);
-    if (oldDeleted)
+    if (gDistricts->DeleteDistrict(oldEntry))
         removeSelectedRow();
-    if (gDistricts->AddDistrict(entry)) {
+    // A new entry the table already holds is not added again: the misspelt
+    // entry is merged into it and goes, and the cells can follow below.
+    if (gDistricts->AddDistrict(entry))
         AddListRow(entry);
-    } else if (oldDeleted) {
-        // The new entry is a district the table already holds: the old one
-        // is put back, so that the rename loses nothing.
-        QString restored = oldEntry;
-        if (gDistricts->AddDistrict(restored))
-            AddListRow(restored);
-    }
 
     const int answer = ShowMessage(
             QStringLiteral("Would you like me to replace all entries using District ") + oldEntry

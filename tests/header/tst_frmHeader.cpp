@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -294,7 +295,10 @@ private slots:
         QCOMPARE(frmHeader::backColour(form->tbPassword()), frmHeader::kWindowBackground);
         form->tbName()->setFocus(Qt::TabFocusReason);
         QCOMPARE(frmHeader::backColour(form->tbName()), kLightCyan);
-        QCOMPARE(form->tbName()->palette().color(QPalette::Base), ColorFromVbHelper(kLightCyan));
+        // Drawn in it (the box has no palette of its own).
+        const QImage drawn = form->tbName()->grab().toImage();
+        QCOMPARE(QColor(drawn.pixel(drawn.width() - 4, drawn.height() / 2)),
+                 ColorFromVbHelper(kLightCyan));
         leave(form->tbName());
         QCOMPARE(frmHeader::backColour(form->tbName()), kLightRed);
 

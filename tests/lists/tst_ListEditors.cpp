@@ -929,11 +929,13 @@ private slots:
                 << "Dover" << "Dover,5D" << "No"
                 << QStringList{question("Dover,5B", "Dover,5D")} << cells
                 << QStringList{"Ashford,5A", "Bury,8A", "Dover,5D*", "Eton,5C*", "Leeds,9B"};
-        QTest::newRow("known-district-keeps-old-entry")
+        // Renamed onto a district the list holds: the two are one, and the
+        // old entry goes.
+        QTest::newRow("known-district-takes-the-old-entrys-place")
                 << "Dover" << "Leeds,9B" << "Yes"
                 << QStringList{question("Dover,5B", "Leeds,9B"), "64|Pelkar|2 Entries changed"}
                 << QStringList{"Leeds,9B", "Dover,6B", "dover,5b", "Eton,5c", "Leeds,9B"}
-                << QStringList{"Ashford,5A", "Bury,8A", "Dover,5B*", "Eton,5C*", "Leeds,9B"};
+                << QStringList{"Ashford,5A", "Bury,8A", "Eton,5C*", "Leeds,9B"};
     }
 
     void rename()

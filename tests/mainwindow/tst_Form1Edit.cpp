@@ -3,6 +3,7 @@
 // work file, and what it says when it refuses.
 
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 
 #include "core/Services.h"
 #include "core/clsEvents.h"
@@ -10,6 +11,7 @@
 #include "grid/FlexGridView.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
+#include "lists/Districts.h"
 #include "windows/frmDistricts.h"
 #include "mainwindow/ShowStatus.h"
 #include "transcription/Change_Monitor.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTest>
@@ -683,6 +686,50 @@ private slots:
         QVERIFY(window->isVisible());
         QVERIFY(!window->findChild<frmDistricts *>());
         QCOMPARE(shownBox(), QStringLiteral("rtb1"));
+    }
+
+    // An own district spelt wrong, renamed onto one the list holds: the
+    // misspelling goes from the editor's list, the table and the
+    // supplementary file, and the entry that used it takes the listed one.
+    void renameOntoAListedDistrictDropsTheMisspelling()
+    {
+        startWindow();
+        QString misspelt = QStringLiteral("Leds,9b");
+        QVERIFY(gDistricts->AddDistrict(misspelt));
+        setQuietly(4, 3, misspelt);
+        goTo(3, 1);
+        trigger("mnuEditDistricts");
+        auto *editor = window->findChild<frmDistricts *>();
+        QVERIFY(editor && editor->isVisible());
+        QTreeWidget *list = editor->lvDistricts();
+        const QList<QTreeWidgetItem *> rows = list->findItems(QStringLiteral("Leds"), Qt::MatchExactly, 0);
+        QCOMPARE(rows.size(), 1);
+        list->scrollToItem(rows.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(rows.front()).center());
+        QTest::mouseClick(editor->cmdDoAdd(), Qt::LeftButton); // Edit Name
+        QLineEdit *edit = editor->tbEdit();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(edit, QStringLiteral("Leeds,9b"));
+        script->clearRecords();
+        script->answer({QStringLiteral("Yes"), QStringLiteral("Ok")});
+        QTest::mouseClick(editor->cmdDoAdd(), Qt::LeftButton);
+
+        QStringList prompts;
+        for (const MessageRecord &r : script->records())
+            prompts << r.prompt;
+        QCOMPARE(prompts, (QStringList{QStringLiteral("Would you like me to replace all entries "
+                                                      "using District Leds,9b with Leeds,9b"),
+                                       QStringLiteral("1 Entries changed")}));
+        QVERIFY(list->findItems(QStringLiteral("Leds"), Qt::MatchExactly, 0).isEmpty());
+        QCOMPARE(list->findItems(QStringLiteral("Leeds"), Qt::MatchExactly, 0).size(), 1);
+        QVERIFY(!gDistricts->TestForDistrict(misspelt));
+        QVERIFY(gDistricts->TestForDistrict(QStringLiteral("Leeds,9b")));
+        QVERIFY2(!TestFiles::readBytes(gDistricts->SuppFile()).contains("Leds"),
+                 TestFiles::readBytes(gDistricts->SuppFile()).constData());
+        editor->close();
+        QCOMPARE(grid().TextMatrix(4, 3), QStringLiteral("Leeds,9b"));
     }
 
     void editorReturnsToTheBox()

@@ -6,12 +6,15 @@
 
 #include "MainWindowFixture.h"
 
+#include "core/Cp1252.h"
 #include "core/FormRegistry.h"
 #include "core/ScriptedServices.h"
 #include "core/Services.h"
+#include "core/VbHelpers.h"
 #include "core/clsEvents.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
+#include "entry/frmChrPicker.h"
 #include "entry/frmCopyPaste.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexGridView.h"
@@ -25,6 +28,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
@@ -559,6 +563,110 @@ private slots:
             QVERIFY2(shot.pixel(0, midY) == frame, qPrintable(where + " left"));
             QVERIFY2(shot.pixel(shot.width() - 1, midY) == frame, qPrintable(where + " right"));
         }
+    }
+
+    // Every letter a box holds is drawn whole in it: the accent over a
+    // capital and the tail below the line, in as many rows of pixels as
+    // the letter has, and in the parts the grid shows once the cell is
+    // left. The box's font is two points larger than the grid's and the
+    // box hardly taller than its cell: centred there, "É" showed as "E".
+    // (Run at QT_SCALE_FACTOR=2 too.)
+    void boxDrawsEveryLetterWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("parts");
+        QTest::newRow("accent-over-a-capital") << QStringLiteral("É") << 2;
+        QTest::newRow("dieresis-over-a-capital") << QStringLiteral("Ü") << 2;
+        QTest::newRow("ring-over-a-capital") << QStringLiteral("Å") << 1;
+        QTest::newRow("tails-below-the-line") << QStringLiteral("Çgjy") << 1;
+    }
+
+    void boxDrawsEveryLetterWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, parts);
+        startWindow();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        clickCell(4, 1);
+        auto *box = qobject_cast<RichTextView *>(shownBoxView());
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_F9, Qt::ShiftModifier);
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(box, char(c.unicode()));
+                continue;
+            }
+            // The keyboard's letters are A to Z: the others come from the
+            // character picker.
+            QTest::keyClick(box, Qt::Key_F4);
+            auto *picker = window->findChild<frmChrPicker *>();
+            QVERIFY(picker && picker->isVisible());
+            const int code = static_cast<unsigned char>(Cp1252::encode(QString(c)).at(0));
+            QTest::mouseDClick(picker->tbChr(code - 192), Qt::LeftButton);
+        }
+        QCOMPARE(window->fgInput().TextMatrix(4, 1), text);
+
+        const qreal ratio = box->devicePixelRatioF();
+        const QColor back = ColorFromVb(box->box()->BackColor());
+        // The rows of pixels that hold ink between two x (in the widget's
+        // pixels), and the parts they make (runs of rows).
+        const auto inkRows = [ratio, &back](const QImage &image, int fromX, int toX) {
+            QList<int> rows;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = int(fromX * ratio); x < int(toX * ratio) && x < image.width(); ++x) {
+                    if (qAbs(qGray(image.pixel(x, y)) - qGray(back.rgb())) > 64) {
+                        rows << y;
+                        break;
+                    }
+                }
+            }
+            return rows;
+        };
+        const auto partsOf = [](const QList<int> &rows) {
+            int runs = 0;
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                runs += i == 0 || rows[i] != rows[i - 1] + 1 ? 1 : 0;
+            return runs;
+        };
+        // The caret stands after the text: only the text's own columns.
+        const int left = box->xOfPosition(0);
+        const int right = box->xOfPosition(int(text.size())) - 1;
+        const QImage shown = box->grab().toImage();
+        const QList<int> inBox = inkRows(shown, left, right);
+
+        // The same letters in the box's font with room all round.
+        QImage whole(shown.width(), shown.height() * 3, QImage::Format_RGB32);
+        whole.setDevicePixelRatio(ratio);
+        whole.fill(back);
+        {
+            QPainter painter(&whole);
+            painter.setFont(box->textFont());
+            painter.setPen(Qt::black);
+            painter.drawText(QPoint(left, int(shown.height() / ratio * 2)), text);
+        }
+        const QList<int> inWhole = inkRows(whole, left, right);
+        QCOMPARE(inBox.size(), inWhole.size());
+        QCOMPARE(partsOf(inBox), parts);
+
+        // The grid, once the cell is left, shows the same parts.
+        QTest::keyClick(box, Qt::Key_Tab);
+        FlexGridView *view = window->gridView();
+        const QRect cell = view->visualRect(view->model()->index(4, 1));
+        const QImage inGrid = view->viewport()->grab(cell).toImage();
+        const QList<int> gridRows = [&] {
+            QList<int> rows;
+            for (int y = 1; y < inGrid.height() - 1; ++y) {
+                for (int x = 0; x < inGrid.width() / 2; ++x) {
+                    if (qGray(inGrid.pixel(x, y)) < 128) {
+                        rows << y;
+                        break;
+                    }
+                }
+            }
+            return rows;
+        }();
+        QCOMPARE(partsOf(gridRows), parts);
     }
 
     // Every entry box lies over its cell as the grid draws it, in the

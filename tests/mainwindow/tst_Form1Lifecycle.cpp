@@ -5,11 +5,13 @@
 #include "MainWindowFixture.h"
 #include "TestFiles.h"
 
+#include "core/QtServices.h"
 #include "core/Services.h"
 #include "core/clsEvents.h"
 #include "core/ShowStatusSink.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexGridView.h"
+#include "lists/ForeNames.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
 #include "windows/frmPickList.h"
@@ -24,11 +26,15 @@
 #include "transcription/clsWorkFile.h"
 #include "winglue/CTimer.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -171,6 +177,92 @@ private slots:
         QCOMPARE(script->records().first().prompt,
                  QStringLiteral("Windows is closing down.\r\n") + kSaveQuestion);
         QVERIFY(gProject);
+    }
+
+    // A terminate or hang-up signal while a question stands on screen (a
+    // real message box, waiting in its own event loop): the question goes
+    // as its least harmful answer would, and the close-down follows at
+    // once: the settings written, the unsaved batch kept in the work file
+    // for the next start.
+    void systemCloseAnswersTheQuestionOnView_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("new-forename-question-cancelled")
+            << "forename"
+            << "Zed is a new Forename - Do you want to add it to your Forenames file?";
+        QTest::newRow("delete-row-question-answered-no")
+            << "delete" << "There is data in Row 8 ! Delete anyway?";
+    }
+
+    void systemCloseAnswersTheQuestionOnView()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, question);
+        startWindow();
+        const QString settings = QDir(gProject->DataPath()).filePath(QStringLiteral("Pelkarini.txt"));
+        const QString forenames = QDir(gProject->FilesPath()).filePath(ForeNames::NameFileName());
+        const QString work = clsWorkFile::WorkFilePath();
+        FlexGridView *view = window->gridView();
+        const auto click = [&](int row, int col) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(row, col)).center());
+        };
+        click(command == u"forename" ? 11 : 4, 1);
+        QTest::keyClick(window->rtb1View(), 'S');
+        if (command == u"forename") {
+            QTest::keyClick(window->rtb1View(), Qt::Key_Tab);
+            QTest::keyClick(window->tbForeNameView(), Qt::Key_F9, Qt::ShiftModifier);
+        }
+        QVERIFY(gChangeMonitor->AnyChange());
+        QVERIFY(QFile::remove(settings));
+        const QByteArray forenamesBefore = TestFiles::readBytes(forenames);
+
+        // Real message boxes from here on; the signal comes as the program's
+        // own notifier would bring it, from the event loop of the box.
+        Services::install(std::make_unique<QtMessageService>());
+        QString shown;
+        bool answeredByTheTest = false;
+        QTimer signal;
+        signal.setInterval(10);
+        connect(&signal, &QTimer::timeout, window.get(), [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            signal.stop();
+            shown = box->text();
+            window->CloseBySystem();
+            // A question still there long after is answered here, so that
+            // the test fails rather than hangs.
+            QTimer::singleShot(kHangMsecs, box, [&answeredByTheTest, box] {
+                answeredByTheTest = true;
+                box->escapeButton()->click();
+            });
+        });
+        signal.start();
+        QSignalSpy closed(window.get(), &Form1::closedDown);
+        if (command == u"forename") {
+            QTest::keyClicks(window->tbForeNameView(), QStringLiteral("Zed"));
+            QTest::keyClick(window->tbForeNameView(), Qt::Key_Tab);
+        } else {
+            window->MenuItem(QStringLiteral("mnuDelRow"))->trigger();
+        }
+        QCOMPARE(shown, question);
+        QVERIFY(!answeredByTheTest);
+        QTRY_VERIFY(closed.count() == 1);
+        QVERIFY(!gProject);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QVERIFY(QFileInfo::exists(settings));
+        QVERIFY(QFileInfo::exists(work));
+        // Cancel added no name; No deleted no row.
+        QCOMPARE(TestFiles::readBytes(forenames), forenamesBefore);
+        // The row answered No to is there, with the surname begun in it.
+        if (command == u"delete") {
+            QByteArray records = TestFiles::readBytes(work);
+            records.replace('\0', ' ');
+            QVERIFY2(records.contains("\tJ_HN\t"), records.simplified().constData());
+        }
     }
 
     // Minimising pauses the minute count, takes the hooks off and hides the

@@ -301,6 +301,38 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
+    // The forename and district boxes take their grey completion whole
+    // with Tab or Enter and a letter at a time with Right: each page that
+    // speaks of it (an item of a list or a row of the keys table) names all
+    // three, and the keys page has such a row.
+    void greyCompletionKeysInTheHelp_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("keys") << "keys.html";
+        QTest::newRow("forenames") << "forenames.html";
+        QTest::newRow("district") << "district.html";
+    }
+
+    void greyCompletionKeysInTheHelp()
+    {
+        QFETCH(QString, page);
+        const QString html = helpPage(page);
+        QVERIFY2(!html.isEmpty(), qPrintable(page));
+        const QRegularExpression item(QStringLiteral("<(li|tr)>(.*?)</\\1>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+        int spoken = 0;
+        for (auto it = item.globalMatch(html); it.hasNext();) {
+            const QString text = unescaped(it.next().captured(2));
+            if (!text.contains(QStringLiteral("grey")))
+                continue;
+            ++spoken;
+            for (const QLatin1String key :
+                 {QLatin1String("Tab"), QLatin1String("Enter"), QLatin1String("Right")})
+                QVERIFY2(text.contains(key), qPrintable(key + QStringLiteral(" missing: ") + text));
+        }
+        QVERIFY2(spoken > 0, qPrintable(page + QStringLiteral(" says nothing of the grey completion")));
+    }
+
     // The save's report sends the transcriber to "Save Results" in the
     // help: a page of that title is reached from the contents.
     void saveResultsHasItsPage()

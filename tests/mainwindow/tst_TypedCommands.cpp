@@ -13,11 +13,13 @@
 #include "grid/FlexGrid.h"
 #include "grid/FlexGridView.h"
 #include "mainwindow/Form1MenuItems.h"
+#include "mainwindow/ShowStatus.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/Recent_files.h"
 #include "transcription/clsWorkFile.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -195,6 +197,8 @@ class tst_TypedCommands : public MainWindowFixture
             for (const MessageRecord &r : script->records())
                 prompts << r.prompt;
             QVERIFY2(prompts.contains(value), qPrintable(prompts.join(u'|')));
+        } else if (what == QLatin1String("datarows")) {
+            QCOMPARE(window->gShowStatus()->panel(3)->text(), QStringLiteral("Datarows = ") + value);
         } else if (what == QLatin1String("line")) {
             const QStringList lines = savedLines();
             QVERIFY2(lines.contains(value), qPrintable(lines.join(u'|')));
@@ -224,7 +228,8 @@ private slots:
         // "box=r,c" the current cell with an entry box over it, "unsaved=Y"
         // the change monitor, "work=record" a record of the work file,
         // "closeAsks" the close box's save question, "said=text" a message,
-        // "line=text" a line of the batch saved afterwards.
+        // "datarows=n" the status bar's count of entries, "line=text" a line
+        // of the batch saved afterwards.
 
         // Shift+F9 (or Clear current box) empties the forename box; the cell
         // emptied when the box is left is a change like any other.
@@ -324,6 +329,22 @@ private slots:
                            "10,1=# Page torn, corner missing", "box=6,1", "line=+PAGE,13",
                            "line=ALLEN,Ann,\"Leeds, West\",9b,12",
                            "line=AMOS,*,Bath,5*,13"};
+
+        // The status bar counts the entries: eight, not the blank row after
+        // them; one fewer once a row is deleted, one more once a fresh row
+        // is typed into.
+        QTest::newRow("status-bar-counts-the-entries")
+            << QStringList() << "4,1" << "" << QStringList() << QStringList{"datarows=8"};
+        QTest::newRow("delete-row-counts-one-entry-fewer")
+            << QStringList() << "4,1" << "{Menu:mnuDelRow}" << QStringList{"Yes"}
+            << QStringList{"said=There is data in Row 8 ! Delete anyway?", "4,2=Mary",
+                           "datarows=7"};
+        QTest::newRow("fresh-row-counts-once-typed-into")
+            << QStringList() << "11,4" << "{Tab}" << QStringList()
+            << QStringList{"box=12,1", "datarows=8"};
+        QTest::newRow("entry-begun-in-a-fresh-row-counts")
+            << QStringList() << "11,4" << "{Tab}A{Tab}" << QStringList()
+            << QStringList{"box=12,2", "datarows=9"};
 
         // A command that ends, done or refused, leaves the box on the cell.
         QTest::newRow("send-file-cancelled-at-the-page-line-question")

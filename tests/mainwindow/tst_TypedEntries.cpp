@@ -24,13 +24,15 @@
 
 namespace {
 
-// Numbered paste texts as the transcriber keeps them.
+// Numbered paste texts as the transcriber keeps them; 5 to 9 are empty.
 class PasteList : public PasteTexts
 {
 public:
     QString GetItem(int n) const override
     {
         static const QStringList texts{QStringLiteral("leeds,9b"), QStringLiteral("Henry")};
+        if (n >= 5)
+            return QString();
         return n == 3 ? texts.at(0) : n == 4 ? texts.at(1) : QStringLiteral("paste%1").arg(n);
     }
     bool isVisible() const override { return false; }
@@ -111,6 +113,10 @@ class tst_TypedEntries : public MainWindowFixture
                 p.setForePick(on);
             else if (name == QLatin1String("ForeGhost"))
                 p.setBForeGhost(on);
+            else if (name == QLatin1String("DistGhost"))
+                p.setBDistGhost(on);
+            else if (name == QLatin1String("IgnoreEnter"))
+                p.setIgnoreEnter(on);
             else if (name == QLatin1String("PeriodSpace"))
                 p.setPeriodSpace(on);
             else if (name == QLatin1String("Beep"))
@@ -190,6 +196,15 @@ class tst_TypedEntries : public MainWindowFixture
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->xOfPosition(from), y));
             QTest::mouseClick(box, Qt::LeftButton, Qt::ShiftModifier,
                               QPoint(box->xOfPosition(to), y));
+            return;
+        }
+        if (token.startsWith(QLatin1String("Shift:"))) {
+            // A letter typed with Shift held, as the case rules read it.
+            RichTextView *box = shownView();
+            QVERIFY(box);
+            input().shift = true;
+            QTest::keyClick(box, token.at(6).toLatin1(), Qt::ShiftModifier);
+            input().shift = false;
             return;
         }
         if (token == QLatin1String("EditHeader")) {
@@ -284,8 +299,8 @@ private slots:
         // its modifiers ({Tab}, {S+Tab}, {C+Left}), a double click on the
         // character picker's cell ({Pick:ü}), a click on a cell ({RClick:0,1}
         // right, row 0 being the titles), a selection made in the box with
-        // a click and a Shift+click ({Sel:2-3}), or the header form opened
-        // and cancelled ({EditHeader}). Expected: "r,c=text" a cell, "at=r,c"
+        // a click and a Shift+click ({Sel:2-3}), a letter typed with Shift held
+        // ({Shift:L}), or the header form opened and cancelled ({EditHeader}). Expected: "r,c=text" a cell, "at=r,c"
         // the current cell, "page=n" the status bar's page, "hidden=name" a
         // menu item, "said=text" a message, "beeps=n", "line=text" a line of
         // the batch file saved afterwards.
@@ -328,6 +343,52 @@ private slots:
         QTest::newRow("paste-texts-go-through-the-forename-and-district-boxes")
             << plain << QStringList() << "2,2" << "{C+4}{Tab}{C+3}{Tab}" << QStringList()
             << QStringList{"2,2=Henry ", "2,3=Leeds,9b", "line=ABBOT,Henry,Leeds,9b,12"};
+
+        // Ctrl+5 and Ctrl+7 on empty paste slots add nothing: the forename and
+        // the district stay as they were.
+        QTest::newRow("empty-paste-slot-keeps-the-forename")
+            << plain << QStringList() << "3,2" << "{C+5}{Tab}" << QStringList()
+            << QStringList{"3,2=John William ", "at=3,3",
+                           "line=ABBOT,John William,\"Leeds, West\",9b,12"};
+        QTest::newRow("empty-paste-slot-keeps-the-district")
+            << plain << QStringList() << "4,3" << "{C+7}{Tab}" << QStringList()
+            << QStringList{"4,3=Leeds,9b", "at=4,4", "line=ADAMS,J_HN,Leeds,9b,12"};
+
+        // Name case: a capital picked inside a surname is a small letter
+        // there, as it would be typed.
+        QTest::newRow("picked-capital-inside-a-surname-is-small")
+            << plain << QStringList() << "11,4"
+            << "{Tab}M{F4}{Pick:Ü}ller{Tab}Ann{Tab}Bath,5c{Tab}13{Tab}" << QStringList()
+            << QStringList{"12,1=Müller", "line=Müller,Ann,Bath,5c,13"};
+
+        // A district the list holds is saved as the list spells it: typed
+        // with Shift held on its first letter, or of several words.
+        QTest::newRow("district-typed-with-shift-takes-the-lists-spelling")
+            << plain << QStringList() << "11,4"
+            << "{Tab}AMOS{Tab}Eli{Tab}{Shift:L}eeds,9b{Tab}13{Tab}" << QStringList()
+            << QStringList{"12,3=Leeds,9b", "line=Amos,Eli,Leeds,9b,13"};
+        QTest::newRow("district-of-several-words-takes-the-lists-spelling")
+            << plain << QStringList() << "11,4"
+            << "{Tab}AMOS{Tab}Eli{Tab}newcastle upon tyne,10b{Tab}13{Tab}"
+               "AMOS{Tab}Eli{Tab}ashton under lyne,8d{Tab}13{Tab}"
+            << QStringList()
+            << QStringList{"12,3=Newcastle upon Tyne,10b", "13,3=Ashton under Lyne,8d",
+                           "line=Amos,Eli,Newcastle upon Tyne,10b,13",
+                           "line=Amos,Eli,Ashton under Lyne,8d,13"};
+
+        // The grey completion, as the help's keys page has it: Tab takes the
+        // whole forename and the whole district, Enter the district but not,
+        // with "Enter key ignores Auto-Complete", the forename.
+        QTest::newRow("tab-takes-the-grey-completions")
+            << plain << QStringList{"ForeGhost=Y", "DistGhost=Y"} << "11,4"
+            << "{Tab}AMOS{Tab}Wil{Tab}Brad{Tab}13{Tab}" << QStringList()
+            << QStringList{"12,2=Wilfred ", "12,3=Bradford,9b", "line=Amos,Wilfred,Bradford,9b,13"};
+        QTest::newRow("enter-leaves-the-grey-forename-when-told-to")
+            << plain << QStringList{"ForeGhost=Y", "DistGhost=Y", "IgnoreEnter=Y"} << "11,4"
+            << "{Tab}AMOS{Tab}Wil{Enter}Brad{Enter}13{Tab}" << QStringList{"No"}
+            << QStringList{"said=Wil is a new Forename - Do you want to add it to your "
+                           "Forenames file?",
+                           "12,2=Wil ", "12,3=Bradford,9b", "line=Amos,Wil,Bradford,9b,13"};
 
         // A right click on the titles beeps and leaves the box where it was.
         QTest::newRow("right-click-on-the-titles-keeps-the-cell")

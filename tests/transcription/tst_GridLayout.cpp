@@ -605,10 +605,12 @@ private slots:
         gCurrentRow = currentRow;
 
         QCOMPARE(transcription->CountRows(), result);
-        // The total counts every row whose first character is not "+" or "#":
-        // the blank row and the row starting with a space count.
-        QCOMPARE(gProject->DataLines(), 6);
-        QCOMPARE(statusBar->panel3, QStringList{"Datarows = 6"});
+        // The total counts the entries: every row whose first character is
+        // not "+" or "#" and that holds any text (the row starting with a
+        // space counts, the blank row not). The place of the current row
+        // counts the blank row, which a ruler's line stands for as well.
+        QCOMPARE(gProject->DataLines(), 5);
+        QCOMPARE(statusBar->panel3, QStringList{"Datarows = 5"});
         QCOMPARE(gProject->LastPageString(), lastPage);
     }
 
@@ -621,7 +623,7 @@ private slots:
         QTest::addColumn<int>("currentRow");
         for (const char *change : {"entry-becomes-page-line", "page-line-becomes-entry",
                                    "page-renamed", "comment-typed", "entry-edited",
-                                   "rows-appended", "rows-taken-off-the-end", "row-inserted",
+                                   "blank-row-typed-into", "entry-emptied", "rows-appended", "rows-taken-off-the-end", "row-inserted",
                                    "row-removed", "column-moved", "cleared"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1-above").arg(change))) << change << 9;
             QTest::newRow(qPrintable(QStringLiteral("%1-below").arg(change))) << change << 2;
@@ -651,6 +653,10 @@ private slots:
             grid->setTextMatrix(8, 1, QStringLiteral("#torn"));
         else if (change == "entry-edited")
             grid->setTextMatrix(6, 1, QStringLiteral("BROWNE"));
+        else if (change == "blank-row-typed-into")
+            grid->setTextMatrix(8, 3, QStringLiteral("Leeds,9b"));
+        else if (change == "entry-emptied")
+            grid->setTextMatrix(6, 1, QString());
         else if (change == "rows-appended")
             grid->setRows(14);
         else if (change == "rows-taken-off-the-end")
