@@ -166,6 +166,17 @@ bool WritePrivateFileWhole(const QString &path, const QByteArray &bytes, QString
     return written;
 }
 
+bool SyncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 QString SaveTempMark()
 {
     return QStringLiteral(".pelkar-save-");

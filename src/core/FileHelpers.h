@@ -48,6 +48,11 @@ bool WriteFileWhole(const QString &path, const QByteArray &bytes, QString *error
 // only; an existing file keeps its mode.
 bool WritePrivateFileWhole(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// Flushes the folder holding the file, so that a rename or a new name in it
+// survives a power cut as well as the file's own bytes. Returns false when
+// the folder could not be opened or flushed.
+bool SyncFolderOf(const QString &path);
+
 // As WriteFileWhole, but through a temporary file of the program's own name
 // beside the target: the target's name, SaveTempMark() and six letters or
 // digits. It is flushed to the disk before it is renamed over the target, so

@@ -5,6 +5,7 @@
 // again at the next start, and one closed is not.
 
 #include "PelkarTest.h"
+#include "ProgramRun.h"
 
 #include "app/StartUp.h"
 #include "core/Cp1252.h"
@@ -263,6 +264,52 @@ private slots:
             QVERIFY(gProject->ScanOn());
             QCOMPARE(gProject->ScanFile(), QStringLiteral("page7.png"));
         }
+    }
+
+    // The settings file is replaced through a new file renamed over it; the
+    // rename is on the disk only once the folder holding it is flushed, and
+    // until then a power cut brings the older file back. The real program
+    // loads a batch (its header goes into the settings) and closes down;
+    // every rename of the settings file is followed by a flush of its
+    // folder.
+    void settingsFileFolderFlushedAfterItsRename()
+    {
+        prepareDataFolder();
+        const QString batch = homePath(QStringLiteral("1905B1A0012.ZEL"));
+        QVERIFY(QFile::copy(QDir(QStringLiteral(PELKAR_FIXTURES))
+                                .filePath(QStringLiteral("batch-births-plain-fiche/input.ZEL")),
+                            batch));
+        const QString log = homePath(QStringLiteral("flushes"));
+        ProgramRun run(homePath(QStringLiteral("script")), {}, {batch});
+        run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        run.setEnvironment(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("PELKAR_FLUSH_RECORDER"));
+        run.setEnvironment(QStringLiteral("PELKAR_FLUSH_LOG"), log);
+        // A sanitized build's runtime would refuse to come after the recorder.
+        run.setEnvironment(QStringLiteral("ASAN_OPTIONS"),
+                           qEnvironmentVariable("ASAN_OPTIONS")
+                               + QStringLiteral(":verify_asan_link_order=0"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForExit(180000), qPrintable(run.errorOutput()));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+
+        const QString settings = QFileInfo(mSettingsFile).canonicalFilePath();
+        const QString folder = QFileInfo(settings).path();
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList calls = QString::fromLocal8Bit(file.readAll()).split(u'\n');
+        int renames = 0;
+        bool awaitingFlush = false;
+        for (const QString &call : calls) {
+            if (call == QStringLiteral("rename ") + settings) {
+                QVERIFY2(!awaitingFlush, "the settings file renamed twice with no folder flush");
+                awaitingFlush = true;
+                ++renames;
+            } else if (call == QStringLiteral("fsync ") + folder) {
+                awaitingFlush = false;
+            }
+        }
+        QVERIFY(renames > 0);
+        QVERIFY2(!awaitingFlush, "the last settings file rename was never followed by a folder flush");
     }
 };
 
