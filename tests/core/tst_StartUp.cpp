@@ -441,16 +441,11 @@ void tst_StartUp::secondCopyIsRefusedAndTouchesNothing()
     QVERIFY(first.start());
     QVERIFY2(first.waitForMessages(2), qPrintable(first.errorOutput()));
     QCOMPARE(first.messages()[1].prompt, WelcomeText());
-    // The first copy goes on starting after its welcome: wait until it
-    // leaves the files alone.
-    QStringList before = snapshot(home());
-    for (int i = 0; i < 50; ++i) {
-        QThread::msleep(200);
-        QStringList now = snapshot(home());
-        if (now == before)
-            break;
-        before = std::move(now);
-    }
+    // The first copy goes on starting after its welcome, and writes what
+    // it changed as it likes: held still, it changes nothing more, and it
+    // still holds its locks.
+    first.sendSignal(SIGSTOP);
+    const QStringList before = snapshot(home());
 
     const QString otherRuntime = QDir::temp().filePath(
         QStringLiteral("pelkar-runtime-%1").arg(QCoreApplication::applicationPid()));
@@ -518,6 +513,9 @@ void tst_StartUp::dataFolderOfARunningCopyIsRefused()
     ProgramRun first(homePath(QStringLiteral("script1")), {}, {batchFixture()});
     QVERIFY(first.start());
     QVERIFY2(first.waitForOutputLine(QStringLiteral("started")), qPrintable(first.errorOutput()));
+    // Held still, the first copy writes nothing more (the settings it
+    // changed go to the disk as it likes) and still holds its locks.
+    first.sendSignal(SIGSTOP);
     const QByteArray work = readAll(workPath());
     QVERIFY(!work.isEmpty());
     const QStringList before = snapshot(documentsData());
