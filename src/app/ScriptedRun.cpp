@@ -1,11 +1,15 @@
 #include "app/ScriptedRun.h"
 
+#include "core/FileHelpers.h"
 #include "grid/FlexGrid.h"
 #include "mainwindow/Form1.h"
 #include "transcription/clsWorkFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +18,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -43,6 +48,19 @@ void StopAtWritePoint(const QString &spec)
 }
 
 namespace {
+int gFileModeError = 0;
+} // namespace
+
+void FailFileModesWith(int code)
+{
+    gFileModeError = code;
+    SetFileModeCallForTests([](int, unsigned int) {
+        errno = gFileModeError;
+        return -1;
+    });
+}
+
+namespace {
 
 // What follows the first two words of a command, blanks inside kept.
 QString textAfterTwoWords(const QByteArray &command, const QList<QByteArray> &words)
@@ -60,6 +78,30 @@ void printRows(FlexGrid &grid)
     }
     std::fputs("listed\n", stdout);
     std::fflush(stdout);
+}
+
+// A named key ("End", "Tab", "Shift+Tab") or each character of text,
+// pressed and released on the widget.
+void pressKeys(QWidget &widget, const QByteArray &what, bool named)
+{
+    const auto press = [&widget](int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&widget, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(&widget, &up);
+    };
+    if (named) {
+        const QKeySequence sequence = QKeySequence::fromString(QString::fromLatin1(what));
+        if (sequence.isEmpty())
+            return;
+        const QKeyCombination combination = sequence[0];
+        press(int(combination.key()), combination.keyboardModifiers(), QString());
+        return;
+    }
+    for (const QChar c : QString::fromUtf8(what)) {
+        const int key = c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode());
+        press(key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+    }
 }
 
 } // namespace
@@ -101,6 +143,10 @@ void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
                 found.first()->setSelected(true);
             }
         }
+    } else if ((verb == "key" && words.size() == 2) || (verb == "chars" && words.size() >= 2)) {
+        // Into the entry box on view, as the keyboard would give them.
+        if (QWidget *box = mainWindow.VisibleEntryBox())
+            pressKeys(*box, command.mid(verb.size() + 1), verb == "key");
     } else if (verb == "stop-at" && words.size() == 2) {
         StopAtWritePoint(QString::fromLatin1(words[1]));
     }

@@ -23,6 +23,7 @@
 //
 // PELKAR_SETTINGS_CHANGE=CHANGE[\nARGUMENT...] settings_writer
 
+#include "HangLimit.h"
 #include "TypedBatch.h"
 
 #include "app/StartUp.h"
@@ -56,10 +57,10 @@ public:
 
 // Lets the program run until the save it set going for a changed or a
 // settling value has run: the timers the project names so are then no
-// longer active.
-void waitForSettledSave()
+// longer active. False when it is still settling at the hang limit.
+bool waitForSettledSave()
 {
-    QDeadlineTimer deadline(180000);
+    QDeadlineTimer deadline(kHangMsecs);
     QCoreApplication::processEvents();
     for (;;) {
         // The settings' own timers and the district list's.
@@ -70,8 +71,10 @@ void waitForSettledSave()
                    && (name.startsWith(QLatin1String("PelkarSettings"))
                        || name == QLatin1String("PelkarDistrictsSettle"));
         });
-        if (!settling || deadline.hasExpired())
-            return;
+        if (!settling)
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 }
@@ -168,7 +171,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         if (!scanViewer() || !scanViewer()->isVisible())
             return fail("no scan viewer on view");
-        waitForSettledSave();
+        if (!waitForSettledSave())
+            return fail("the scan's settings never settled");
         if (change == QLatin1String("scan-zoom") && !chooseMenu(window, QStringLiteral("mnuZoomIn")))
             return fail("no zoom menu item");
         if (change == QLatin1String("scan-closed"))
@@ -180,7 +184,8 @@ int main(int argc, char **argv)
     } else {
         return fail("no such change");
     }
-    waitForSettledSave();
+    if (!waitForSettledSave())
+        return fail("the settings never settled");
     if (failures > 0 || !script->pending().isEmpty())
         return fail("an answer was not asked for");
 

@@ -33,6 +33,9 @@ chmod 700 "$work/runtime"
 pids=()
 program_pid=
 compositor_dir=
+# Every wait below waits for its event and goes on as soon as it comes;
+# only a hang lasts this many seconds, however loaded the machine.
+hang_limit=120
 
 finish() {
     local p
@@ -87,8 +90,8 @@ start_compositor() {
         "${as[@]}" sway -c "$compositor_dir/sway.config" >"$compositor_dir/sway.log" 2>&1 </dev/null &
     local sway=$!
     pids+=("$sway")
-    local sock=""
-    for _ in $(seq 200); do
+    local sock="" deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         kill -0 "$sway" 2>/dev/null || fail "sway ended at once"
         for s in "$compositor_dir"/sway-ipc.*.sock; do
             [ -S "$s" ] && swaymsg -s "$s" -t get_version >/dev/null 2>&1 && sock=$s
@@ -111,7 +114,8 @@ start_compositor() {
     # since the program takes up a keyboard only once the seat has one.
     wtype -s 86400000 -k Shift_L &
     pids+=("$!")
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [ "$(swaymsg -t get_seats | jq '.[0].capabilities')" -ge 2 ] && return
         sleep 0.05
     done
@@ -162,8 +166,8 @@ windows() {
 
 # wait_window TITLE: the id of the program's window whose title matches.
 wait_window() {
-    local id
-    for _ in $(seq 200); do
+    local id deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         id=$(windows | awk -F'\t' -v t="$1" 'index($7, t) {print $1; exit}')
         [ -n "$id" ] && { echo "$id"; return; }
         kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing '$1'"
@@ -179,8 +183,8 @@ focused_title() {
 # wait_front TITLE: the window with that title gets the keyboard, and no
 # window of the program stands over any part of it.
 wait_front() {
-    local title=$1 over
-    for _ in $(seq 100); do
+    local title=$1 over deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [[ "$(focused_title)" == *"$title"* ]] && break
         sleep 0.05
     done
@@ -218,7 +222,8 @@ type_text() {
 # it aside (a name picked is followed by one, for the next); rows are
 # written as they are left.
 wait_row() {
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [ -f "$data/PelkarWork" ] && grep -qa -- $'\t'"$1 *"$'\t' "$data/PelkarWork" && return 0
         sleep 0.05
     done
@@ -230,7 +235,11 @@ setting() {
 }
 
 wait_end() {
-    for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.05; done
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$program_pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
     fail "the program did not end"
 }
 
@@ -299,7 +308,8 @@ copy-paste)
     keys Tab BackSpace BackSpace BackSpace BackSpace
     sleep 0.3
     swaymsg "[title=\"Scan View\"] focus" >/dev/null
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [[ "$(focused_title)" == *"Scan View"* ]] && break
         sleep 0.05
     done
@@ -335,7 +345,8 @@ places)
     wait_window "Batch Header" >/dev/null
     sleep 0.5
     send_command click cbOk
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         windows | grep -q "Batch Header" || break
         sleep 0.05
     done

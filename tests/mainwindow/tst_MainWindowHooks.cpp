@@ -76,8 +76,8 @@ protected:
         pickList = new frmPickList(main.get());
         pickList->move(950, 120);
         pickList->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        QVERIFY(QTest::qWaitForWindowExposed(pickList));
+        QVERIFY(QTest::qWaitForWindowExposed(main.get(), kHangMsecs));
+        QVERIFY(QTest::qWaitForWindowExposed(pickList, kHangMsecs));
 
         relay = std::make_unique<EventRaise>();
         connect(relay.get(), &EventRaise::MouseWheel, this, [this](int &distance, int &buttons) {

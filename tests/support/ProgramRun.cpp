@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -41,32 +40,72 @@ bool ProgramRun::start()
     mProcess.setProcessEnvironment(env);
     mProcess.setProcessChannelMode(QProcess::SeparateChannels);
     mProcess.start(mProgram, mArguments);
-    return mProcess.waitForStarted(10000);
+    return mProcess.waitForStarted(kHangMsecs);
+}
+
+void ProgramRun::takeErrors()
+{
+    mErrors += QString::fromLocal8Bit(mProcess.readAllStandardError());
 }
 
 bool ProgramRun::waitForExit(int msecs)
 {
-    const bool done = mProcess.waitForFinished(msecs);
-    mErrors += QString::fromLocal8Bit(mProcess.readAllStandardError());
+    // A wait before may already have seen the end, which waitForFinished
+    // would not count.
+    const bool done =
+        mProcess.state() == QProcess::NotRunning || mProcess.waitForFinished(msecs);
+    takeErrors();
     mOutput += QString::fromLocal8Bit(mProcess.readAllStandardOutput());
     return done;
+}
+
+bool ProgramRun::waitForExitServing(int msecs)
+{
+    QDeadlineTimer quiet(msecs);
+    qint64 heard = mProcess.bytesAvailable();
+    while (mProcess.state() != QProcess::NotRunning) {
+        if (quiet.hasExpired()) {
+            takeErrors();
+            return false;
+        }
+        QTest::qWait(20);
+        takeErrors();
+        if (mProcess.bytesAvailable() != heard) {
+            heard = mProcess.bytesAvailable();
+            quiet.setRemainingTime(msecs);
+        }
+    }
+    return waitForExit();
 }
 
 bool ProgramRun::waitForMessages(int count, int msecs)
 {
     QDeadlineTimer deadline(msecs);
-    while (!deadline.hasExpired()) {
+    for (;;) {
         if (messages().size() >= count)
             return true;
-        QThread::msleep(20);
+        if (mProcess.state() == QProcess::NotRunning || deadline.hasExpired()) {
+            takeErrors();
+            // The last record may have come with the end.
+            return messages().size() >= count;
+        }
+        // Reads the program's output meanwhile (standard output is kept for
+        // waitForOutputLine) and learns of its end.
+        mProcess.waitForReadyRead(20);
+        takeErrors();
     }
-    return false;
 }
 
 void ProgramRun::command(const QString &line)
 {
     mProcess.write(line.toUtf8() + '\n');
-    mProcess.waitForBytesWritten(5000);
+    mProcess.waitForBytesWritten(kHangMsecs);
+}
+
+bool ProgramRun::waitForCommandsRun()
+{
+    command(QStringLiteral("rows"));
+    return waitForOutputLine(QStringLiteral("listed"));
 }
 
 bool ProgramRun::kill()
@@ -74,7 +113,9 @@ bool ProgramRun::kill()
     if (mProcess.state() == QProcess::NotRunning)
         return true;
     mProcess.kill();
-    return mProcess.waitForFinished(60000);
+    const bool ended = mProcess.waitForFinished(kHangMsecs);
+    takeErrors();
+    return ended;
 }
 
 void ProgramRun::sendSignal(int signal)
@@ -93,9 +134,12 @@ bool ProgramRun::waitForOutputLine(const QString &line, int msecs)
             if (read.trimmed() == line)
                 return true;
         }
-        if (!mProcess.waitForReadyRead(100) && mProcess.state() == QProcess::NotRunning)
+        const bool more = mProcess.waitForReadyRead(100);
+        takeErrors();
+        if (!more && mProcess.state() == QProcess::NotRunning && !mProcess.canReadLine())
             return false;
     }
+    takeErrors();
     return false;
 }
 

@@ -78,7 +78,8 @@ protected:
         mConversation->setWatchdogInterval(100);
         mConversation->setDefaultHost("127.0.0.1");
         mConversation->setDownloadPort(mServer->port());
-        mConversation->setDownloadTimeout(2000);
+        // No district file here is slow to come: the limit is only for a hang.
+        mConversation->setDownloadTimeout(kHangMsecs);
         connect(mConversation.get(), &UploadConversation::Finished, this,
                 [this](const UploadOutcome &o) { mOutcomes.append(o); });
         return *mConversation;
@@ -89,7 +90,7 @@ protected:
     void upload()
     {
         conversation().UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 10000);
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QTest::qWait(30);
         QCOMPARE(mOutcomes.size(), 1);
     }
