@@ -340,6 +340,10 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
     if (gWorkFile && !keepWorkFile)
         gWorkFile->DeleteWhenReleased();
     ProgramObjects::releaseWorkFile();
+    // A setting changed while the close-down ran goes with the program too:
+    // the deferred write would never come.
+    if (errNo == 0 && gProject && gProject->SettingsWritePending())
+        gProject->SetRegistryValues();
     // gEvents goes last: the others may still hold events off as they close.
     ProgramObjects::releaseAll();
     SetStatusBar(nullptr);

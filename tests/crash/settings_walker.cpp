@@ -27,6 +27,8 @@
 //
 // PELKAR_SETTINGS_WALK=STEP\nSTEP... PELKAR_WALK_COVERS=MENU,... settings_walker [BATCH]
 
+#include "HangLimit.h"
+
 #include "app/StartUp.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
@@ -76,7 +78,7 @@ public:
 // only a hang reaches.
 void waitForSettingsWritten()
 {
-    QDeadlineTimer deadline(180000);
+    QDeadlineTimer deadline(kHangMsecs);
     for (;;) {
         QCoreApplication::processEvents();
         const QList<QTimer *> timers = qApp->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);

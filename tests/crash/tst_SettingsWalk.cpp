@@ -280,12 +280,12 @@ private slots:
         QByteArray before = readAll(settings);
         for (qsizetype n = 1; n <= walk.size(); ++n) {
             const QString number = QString::number(n);
-            QVERIFY2(run.waitForOutputLine(QStringLiteral("step ") + number, 300000),
+            QVERIFY2(run.waitForOutputLine(QStringLiteral("step ") + number, kHangMsecs),
                      qPrintable(why(walk.at(n - 1))));
             // The run waits for this line: the file is what a kill leaves.
             const QByteArray killed = readAll(settings);
             run.command(QString());
-            QVERIFY2(run.waitForOutputLine(QStringLiteral("reference ") + number, 300000),
+            QVERIFY2(run.waitForOutputLine(QStringLiteral("reference ") + number, kHangMsecs),
                      qPrintable(why(walk.at(n - 1))));
             const QByteArray closed = readAll(settings);
             const QString what = walk.at(n - 1).split(u'\t').mid(0, 2).join(u' ');
@@ -298,7 +298,7 @@ private slots:
             before = closed;
             run.command(QString());
         }
-        QVERIFY2(run.waitForOutputLine(QStringLiteral("walked"), 300000),
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("walked"), kHangMsecs),
                  qPrintable(why(QStringLiteral("the end"))));
         QStringList unwalked;
         for (const QString &line : run.output().split(u'\n')) {

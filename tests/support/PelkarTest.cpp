@@ -29,7 +29,7 @@ ScriptedClock &PelkarTest::clock()
 
 bool PelkarTest::settingsWritten()
 {
-    return QTest::qWaitFor([] { return !gProject || !gProject->SettingsWritePending(); }, 180000);
+    return QTest::qWaitFor([] { return !gProject || !gProject->SettingsWritePending(); }, kHangMsecs);
 }
 
 void PelkarTest::init()
