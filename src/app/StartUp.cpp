@@ -341,26 +341,12 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
         qobject_cast<frmPickList *>(FindForm(QStringLiteral("frmPickList")));
 
     if (errNo == 0 && gProject) {
-        if (pickList) {
+        if (pickList)
             pickList->setWindowTitle(QStringLiteral("Closing"));
-            gProject->SavePickPosition();
-        }
         // The viewer stores its own place, zoom and scan as it closes.
         if (QWidget *viewer = qobject_cast<QWidget *>(FindForm(QStringLiteral("frmScanView"))))
             viewer->close();
-        // The window's place is taken before the save, so that the save
-        // carries it (the column widths save again themselves).
-        if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized()) {
-            const QRect g = WindowFrameRect(*mainWindow);
-            gProject->setForm1Height(PixelsToTwipsY(g.height()));
-            if (Services::screen().placesWindows()) {
-                gProject->setForm1left(PixelsToTwipsX(g.left()));
-                gProject->setForm1Top(PixelsToTwipsY(g.top()));
-            }
-            gProject->setForm1Width(PixelsToTwipsX(g.width()));
-            gProject->RememberCols();
-        }
-        gProject->SetRegistryValues();
+        SaveSettingsForCloseDown();
     }
     if (errNo != 0) {
         ShowMessage(QStringLiteral("Error Number ") + QString::number(errNo) + kCrLf + text,
@@ -376,6 +362,10 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
     if (gWorkFile && !keepWorkFile)
         gWorkFile->DeleteWhenReleased();
     ProgramObjects::releaseWorkFile();
+    // A setting changed while the close-down ran goes with the program too:
+    // the deferred write would never come.
+    if (errNo == 0 && gProject && gProject->SettingsWritePending())
+        gProject->SetRegistryValues();
     // gEvents goes last: the others may still hold events off as they close.
     ProgramObjects::releaseAll();
     together.reset();
@@ -391,6 +381,29 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
         mainWindow->UnloadByCode();
     InstanceLock::release();
     DataFolderSetUp::ForgetChoice();
+}
+
+void SaveSettingsForCloseDown()
+{
+    if (!gProject)
+        return;
+    if (FindForm(QStringLiteral("frmPickList")))
+        gProject->SavePickPosition();
+    // The window's place is taken before the save, so that the save
+    // carries it (the column widths save again themselves).
+    auto *mainWindow = qobject_cast<Form1 *>(FindForm(QStringLiteral("Form1")));
+    if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized()) {
+        const QRect g = WindowFrameRect(*mainWindow);
+        gProject->setForm1Height(PixelsToTwipsY(g.height()));
+        if (Services::screen().placesWindows()) {
+            gProject->setForm1left(PixelsToTwipsX(g.left()));
+            gProject->setForm1Top(PixelsToTwipsY(g.top()));
+        }
+        gProject->setForm1Width(PixelsToTwipsX(g.width()));
+        gProject->RememberCols();
+    }
+    // Written at once: the program is about to go.
+    gProject->SetRegistryValues();
 }
 
 bool StartUpDetail::InstallStartUpHooks()

@@ -16,6 +16,11 @@ bool StartUp(Form1 &mainWindow);
 // batch holds unsaved rows: the next start offers them back).
 void CloseDown(int errNo, const QString &title, const QString &text, bool keepWorkFile = false);
 
+// What the close-down does with the settings, without closing anything: the
+// pick list's and the main window's places and the grid's column widths are
+// taken, and every setting is written at once.
+void SaveSettingsForCloseDown();
+
 // The welcome text shown on the first run.
 QString WelcomeText();
 

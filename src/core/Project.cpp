@@ -44,6 +44,7 @@ Project::Project() = default;
 // The trace file closes with its QFile.
 Project::~Project()
 {
+    delete mChangeTimer;
     delete mSettleTimer;
 }
 
@@ -51,17 +52,17 @@ Project::~Project()
 
 void Project::setSurnameCase(const QString &mode)
 {
-    mSurnameCase = VbUCase(mode);
+    keep(mSurnameCase, VbUCase(mode));
 }
 
 void Project::setSpouseNameCase(const QString &mode)
 {
-    mSpouseNameCase = VbUCase(mode);
+    keep(mSpouseNameCase, VbUCase(mode));
 }
 
 void Project::setMotherNameCase(const QString &mode)
 {
-    mMotherNameCase = VbUCase(mode);
+    keep(mMotherNameCase, VbUCase(mode));
 }
 
 QString Project::ForenameCase() const
@@ -71,66 +72,71 @@ QString Project::ForenameCase() const
 
 void Project::setForenameCase(const QString &mode)
 {
-    mForenameCase = VbUCase(mode);
+    keep(mForenameCase, VbUCase(mode));
 }
 
 void Project::clearDistrictCase()
 {
-    mDistrictUpper = mDistrictLower = mDistrictLeave = mDistrictName = false;
+    keep(mDistrictUpper, false);
+    keep(mDistrictLower, false);
+    keep(mDistrictLeave, false);
+    keep(mDistrictName, false);
 }
 
 void Project::setDistrictUpper(bool on)
 {
     if (on)
         clearDistrictCase();
-    mDistrictUpper = on;
+    keep(mDistrictUpper, on);
 }
 
 void Project::setDistrictLower(bool on)
 {
     if (on)
         clearDistrictCase();
-    mDistrictLower = on;
+    keep(mDistrictLower, on);
 }
 
 void Project::setDistrictLeave(bool on)
 {
     if (on)
         clearDistrictCase();
-    mDistrictLeave = on;
+    keep(mDistrictLeave, on);
 }
 
 void Project::setDistrictName(bool on)
 {
     if (on)
         clearDistrictCase();
-    mDistrictName = on;
+    keep(mDistrictName, on);
 }
 
 void Project::clearDoBCase()
 {
-    mDoBUpper = mDoBLower = mDoBLeave = false;
+    keep(mDoBUpper, false);
+    keep(mDoBLower, false);
+    keep(mDoBLeave, false);
 }
 
 void Project::setDoBUpper(bool on)
 {
     if (on)
         clearDoBCase();
-    mDoBUpper = on;
+    keep(mDoBUpper, on);
 }
 
 void Project::setDoBLower(bool on)
 {
     if (on)
         clearDoBCase();
-    mDoBLower = on;
+    keep(mDoBLower, on);
 }
 
 void Project::setDoBLeave(bool on)
 {
     if (on)
         clearDoBCase();
-    mDoBLeave = on;
+    keep(mDoBLeave, on);
 }
 
 QString Project::DoBCase() const
@@ -159,65 +165,61 @@ QString Project::RowNumbering() const
 void Project::setRowNumbering(const QString &style)
 {
     if (style == QLatin1String("P"))
-        mRowNumbering = 0;
+        keep(mRowNumbering, 0);
     else if (style == QLatin1String("Q"))
-        mRowNumbering = 1;
+        keep(mRowNumbering, 1);
     else if (style == QLatin1String("D"))
-        mRowNumbering = 2;
+        keep(mRowNumbering, 2);
 }
 
 // ---- Guarded options --------------------------------------------------------
 
 void Project::setAutoTab(bool on)
 {
-    if (eventsSuppressed())
-        return;
-    mAutoTab = on;
-    SaveProject();
+    if (!eventsSuppressed())
+        keep(mAutoTab, on);
 }
 
 void Project::setSingleLetterWarning(bool on)
 {
     if (!eventsSuppressed())
-        mSingleLetterWarning = on;
+        keep(mSingleLetterWarning, on);
 }
 
 void Project::setForenameWarning(bool on)
 {
     if (!eventsSuppressed())
-        mForenameWarning = on;
+        keep(mForenameWarning, on);
 }
 
 void Project::setChangeWarning(bool on)
 {
-    if (eventsSuppressed())
-        return;
-    mChangeWarning = on;
-    SetRegistryValues();
+    if (!eventsSuppressed())
+        keep(mChangeWarning, on);
 }
 
 void Project::setDistPick(bool on)
 {
     if (!eventsSuppressed())
-        mDistPick = on;
+        keep(mDistPick, on);
 }
 
 void Project::setForePick(bool on)
 {
     if (!eventsSuppressed())
-        mForePick = on;
+        keep(mForePick, on);
 }
 
 void Project::setDropDownPick(bool on)
 {
     if (!eventsSuppressed())
-        mDropDownPick = on;
+        keep(mDropDownPick, on);
 }
 
 void Project::setOverSize(bool on)
 {
     if (!eventsSuppressed())
-        mOverSize = on;
+        keep(mOverSize, on);
 }
 
 void Project::setCPHeight(int twips)
@@ -250,28 +252,22 @@ void Project::setCPSize(float size)
 
 void Project::setBLumivark(bool on)
 {
-    if (eventsSuppressed())
-        return;
-    mbLumivark = on;
-    SaveProject();
-    SetRegistryValues();
+    if (!eventsSuppressed())
+        keep(mbLumivark, on);
 }
 
 void Project::setBLumivarkNoLetter(bool on)
 {
-    if (eventsSuppressed())
-        return;
-    mbLumivarkNoLetter = on;
-    SaveProject();
-    SetRegistryValues();
+    if (!eventsSuppressed())
+        keep(mbLumivarkNoLetter, on);
 }
 
 // ---- Pick list --------------------------------------------------------------
 
 void Project::setDistPickStd(bool standard)
 {
-    mDistPickStd = standard;
-    mMRUPicklist = !standard;
+    keep(mDistPickStd, standard);
+    keep(mMRUPicklist, !standard);
 }
 
 int Project::Pickleft() const
@@ -319,8 +315,7 @@ void Project::setPickHeight(int twips)
 
 void Project::setRestoreColWidth(bool on)
 {
-    mRestoreColWidth = on;
-    SetRegistryValues();
+    keep(mRestoreColWidth, on);
 }
 
 void Project::setColType(int columns)
@@ -413,16 +408,14 @@ void Project::setScanHeight(int twips)
 
 void Project::setZoom(double zoom)
 {
-    mZoom = double(VbRound(zoom * 1000)) / 1000.0;
-    if (zoom < 0.001 || zoom > 100)
-        mZoom = 1;
+    keep(mZoom, (zoom < 0.001 || zoom > 100) ? 1.0 : double(VbRound(zoom * 1000)) / 1000.0);
 }
 
 void Project::setScanFile(const QString &file)
 {
-    mScanFile = file;
+    keep(mScanFile, file);
     if (file.isEmpty())
-        mRotation = 0;
+        keep(mRotation, 0.0f);
 }
 
 int Project::RuleWidth() const
@@ -490,20 +483,20 @@ QString Project::Pfontname() const
 
 void Project::Set_Font(const QString &name, int size, bool bold, bool italic, int colour)
 {
-    mFontname = name;
-    mFontSize = size;
-    mFontBold = bold;
-    mFontItal = italic;
-    mFontColour = colour;
+    keep(mFontname, name);
+    keep(mFontSize, size);
+    keep(mFontBold, bold);
+    keep(mFontItal, italic);
+    keep(mFontColour, colour);
 }
 
 void Project::Set_PickFont(const QString &name, int size, bool bold, bool italic, int colour)
 {
-    mPfontname = name;
-    mPFontSize = size;
-    mPFontBold = bold;
-    mPFontItal = italic;
-    mPFontColour = colour;
+    keep(mPfontname, name);
+    keep(mPFontSize, size);
+    keep(mPFontBold, bold);
+    keep(mPFontItal, italic);
+    keep(mPFontColour, colour);
 }
 
 // ---- Other ---------------------------------------------------------------------------------

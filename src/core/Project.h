@@ -82,18 +82,18 @@ public:
     void GoToFileDir();
 
     QString DataPath() const { return mDataPath; }
-    void setDataPath(const QString &path) { mDataPath = path; }
+    void setDataPath(const QString &path) { keep(mDataPath, path); }
     QString FilesPath() const { return mFilesPath; }
-    void setFilesPath(const QString &path) { mFilesPath = path; }
+    void setFilesPath(const QString &path) { keep(mFilesPath, path); }
     QString GetFilePath() const { return mFilesPath; }
     QString GetOriginalFilesPath() const;
     QString CommonAppData() const { return mCommonAppData; }
     // DataPath's Output while none is stored.
     QString SavePath() const;
-    void setSavePath(const QString &path) { mSavePath = path; }
+    void setSavePath(const QString &path) { keep(mSavePath, path); }
     // DataPath while none is stored.
     QString ScanPath() const;
-    void setScanPath(const QString &path) { mScanPath = path; }
+    void setScanPath(const QString &path) { keep(mScanPath, path); }
 
     // The folder of the shipped reference files, help pages and icons: the
     // installed share folder beside the program, or resources/ of the source
@@ -112,20 +112,38 @@ public:
     // and replaced by the key's default; the load goes on. Returns false only
     // when the file exists but could not be read.
     bool GetRegistryValues();
-    // Saves every key into "Pelkarini.txt", then deletes "Pelkar.ini".
-    // Returns false when the file could not be written (the transcriber has
-    // been told; the old file is untouched and "Pelkar.ini" stays). The
-    // argument changes nothing: callers pass it for their own reasons.
+    // Writes every key into "Pelkarini.txt" now, then deletes "Pelkar.ini":
+    // the entry point for a write that cannot wait (the close-down, whether
+    // by the exit or by a terminate signal; a batch save; the migration).
+    // Any change waiting for the deferred write goes with it. Returns false
+    // when the file could not be written (the transcriber has been told;
+    // the old file is untouched and "Pelkar.ini" stays). The argument
+    // changes nothing: callers pass it for their own reasons.
     bool SetRegistryValues(bool unused = false);
+    // How a setting reaches the disk: every setter of a value the file keeps
+    // marks the settings changed when the value changes, and one write,
+    // kSettleMs after the first change, carries every change made meanwhile
+    // (with the grid's column widths as the shut-down takes them). A command
+    // therefore needs no save of its own. Nothing is marked until the
+    // settings have been loaded: a write before would put defaults over the
+    // transcriber's file. The places and sizes of windows are not marked:
+    // they change with every pixel of a drag and go by SaveSettingsSoon.
+    // True while a change or a settling value waits for its write.
+    bool SettingsWritePending() const;
     // For values that change with every pixel of a drag (a window's place
     // and size): saves every setting once they have stood still for
     // SettleMs, rather than at each step, with the grid's column widths
     // as the shut-down takes them. A save falling while events are held
-    // off (a load, a save, the program's own moves) waits its turn.
+    // off (a load, a save, the program's own moves) waits its turn; so does
+    // the deferred write of a change.
     void SaveSettingsSoon();
     static constexpr int kSettleMs = 500;
-    // The name of the timer behind SaveSettingsSoon (a child of the
-    // application), by which a test waits for the save.
+    // The wait of both writes, kSettleMs unless a test that walks through
+    // many changes shortens it (0: at the next turn of the event loop).
+    static void setWriteDelay(int ms);
+    // The names of the timers behind the deferred write and SaveSettingsSoon
+    // (children of the application), by which a test waits for the write.
+    static QString ChangeTimerName() { return QStringLiteral("PelkarSettingsChanged"); }
     static QString SettleTimerName() { return QStringLiteral("PelkarSettingsSettle"); }
 
     // When the main window is loaded, RememberCols; otherwise saves every
@@ -172,32 +190,32 @@ public:
     // "U", else "L", else "D".
     QString DoBCase() const;
 
-    // Ignored while events are off; otherwise stored and saved (SaveProject).
+    // Ignored while events are off.
     bool AutoTab() const { return mAutoTab; }
     void setAutoTab(bool on);
     bool VerticalTab() const { return mVerticalTab; }
-    void setVerticalTab(bool on) { mVerticalTab = on; }
+    void setVerticalTab(bool on) { keep(mVerticalTab, on); }
     bool PeriodSpace() const { return mPeriodSpace; }
-    void setPeriodSpace(bool on) { mPeriodSpace = on; }
+    void setPeriodSpace(bool on) { keep(mPeriodSpace, on); }
     bool IgnoreEnter() const { return mIgnoreEnter; }
-    void setIgnoreEnter(bool on) { mIgnoreEnter = on; }
+    void setIgnoreEnter(bool on) { keep(mIgnoreEnter, on); }
     bool IgnoreOdd() const { return mIgnoreOdd; }
-    void setIgnoreOdd(bool on) { mIgnoreOdd = on; }
+    void setIgnoreOdd(bool on) { keep(mIgnoreOdd, on); }
     bool DontformatPaste() const { return mDontformatPaste; }
-    void setDontformatPaste(bool on) { mDontformatPaste = on; }
+    void setDontformatPaste(bool on) { keep(mDontformatPaste, on); }
     bool DontformatPick() const { return mDontformatPick; }
-    void setDontformatPick(bool on) { mDontformatPick = on; }
+    void setDontformatPick(bool on) { keep(mDontformatPick, on); }
     bool Beepit() const { return mBeepit; }
-    void setBeepit(bool on) { mBeepit = on; }
+    void setBeepit(bool on) { keep(mBeepit, on); }
     bool ShowFullPath() const { return mShowFullPath; }
-    void setShowFullPath(bool on) { mShowFullPath = on; }
+    void setShowFullPath(bool on) { keep(mShowFullPath, on); }
     // "P", "Q" or "D" for the stored 0, 1, 2; empty for any other value. The
     // setter takes exactly "P", "Q" or "D" and ignores anything else.
     QString RowNumbering() const;
     void setRowNumbering(const QString &style);
     bool RulerTrace() const { return mRulerTrace; }
     bool InitialHelp() const { return mInitialHelp; }
-    void setInitialHelp(bool shown) { mInitialHelp = shown; }
+    void setInitialHelp(bool shown) { keep(mInitialHelp, shown); }
 
     // ---- Warnings ------------------------------------------------------------
     // Ignored while events are off.
@@ -205,15 +223,15 @@ public:
     void setSingleLetterWarning(bool on);
     bool ForenameWarning() const { return mForenameWarning; }
     void setForenameWarning(bool on);
-    // Ignored while events are off; otherwise stored and saved.
+    // Ignored while events are off.
     bool ChangeWarning() const { return mChangeWarning; }
     void setChangeWarning(bool on);
     bool IgnoreAaD() const { return mIgnoreAaD; }
-    void setIgnoreAaD(bool on) { mIgnoreAaD = on; }
+    void setIgnoreAaD(bool on) { keep(mIgnoreAaD, on); }
     bool DistWarned() const { return mDistWarned; }
-    void setDistWarned(bool on) { mDistWarned = on; }
+    void setDistWarned(bool on) { keep(mDistWarned, on); }
     bool PageWarned() const { return mPageWarned; }
-    void setPageWarned(bool on) { mPageWarned = on; }
+    void setPageWarned(bool on) { keep(mPageWarned, on); }
 
     // ---- Pick list and entry boxes --------------------------------------------
     // DistPick, ForePick, DropDownPick and OverSize ignore assignments while
@@ -223,26 +241,26 @@ public:
     bool ForePick() const { return mForePick; }
     void setForePick(bool on);
     bool bDistGhost() const { return mbDistGhost; }
-    void setBDistGhost(bool on) { mbDistGhost = on; }
+    void setBDistGhost(bool on) { keep(mbDistGhost, on); }
     bool bForeGhost() const { return mbForeGhost; }
-    void setBForeGhost(bool on) { mbForeGhost = on; }
+    void setBForeGhost(bool on) { keep(mbForeGhost, on); }
     bool DropDownPick() const { return mDropDownPick; }
     void setDropDownPick(bool on);
     bool OversizedDrop() const { return mOversizedDrop; }
-    void setOversizedDrop(bool on) { mOversizedDrop = on; }
+    void setOversizedDrop(bool on) { keep(mOversizedDrop, on); }
     bool OverSize() const { return mOverSize; }
     void setOverSize(bool on);
     bool KeepPickListVisible() const { return mKeepPickListVisible; }
-    void setKeepPickListVisible(bool on) { mKeepPickListVisible = on; }
+    void setKeepPickListVisible(bool on) { keep(mKeepPickListVisible, on); }
     bool MovePick() const { return mMovePick; }
-    void setMovePick(bool on) { mMovePick = on; }
+    void setMovePick(bool on) { keep(mMovePick, on); }
     bool bMoveState() const { return mbMoveState; }
-    void setBMoveState(bool on) { mbMoveState = on; }
+    void setBMoveState(bool on) { keep(mbMoveState, on); }
     // Also keeps the most-recently-used flag the opposite.
     bool DistPickStd() const { return mDistPickStd; }
     void setDistPickStd(bool standard);
     int PickRows() const { return mPickRows; }
-    void setPickRows(int rows) { mPickRows = rows; }
+    void setPickRows(int rows) { keep(mPickRows, rows); }
     int PickMax() const { return 999; }
 
     // The free pick-list window, in twips. While DropDownPick is on, left,
@@ -260,8 +278,7 @@ public:
 
     // ---- Grid, paste texts and header form ---------------------------------------
     bool Stripes() const { return mStripes; }
-    void setStripes(bool on) { mStripes = on; }
-    // Stored, then saved.
+    void setStripes(bool on) { keep(mStripes, on); }
     bool RestoreColWidth() const { return mRestoreColWidth; }
     void setRestoreColWidth(bool on);
     // The grid layout for that many columns: 5 or 6. Any other number tells
@@ -272,8 +289,10 @@ public:
     int ColWidth(int col) const;
 
     bool CopyPaste() const { return mCopyPaste; }
-    void setCopyPaste(bool on) { mCopyPaste = on; }
+    void setCopyPaste(bool on) { keep(mCopyPaste, on); }
+    // The nine paste texts as one list; the window sets it as a text changes.
     QString PasteList() const { return mPasteList; }
+    void setPasteList(const QString &list) { keep(mPasteList, list); }
     int PasteX() const { return mPasteX; }
     void setPasteX(int twips) { mPasteX = twips; }
     int PasteY() const { return mPasteY; }
@@ -285,7 +304,7 @@ public:
     int HdrY() const { return mHdrY; }
     void setHdrY(int twips) { mHdrY = twips; }
     bool HidePassword() const { return mHidePassword; }
-    void setHidePassword(bool on) { mHidePassword = on; }
+    void setHidePassword(bool on) { keep(mHidePassword, on); }
 
     // The character picker: never below 0; the setters ignore assignments
     // while events are off.
@@ -313,11 +332,11 @@ public:
     double Zoom() const { return mZoom; }
     void setZoom(double zoom);
     float Rotation() const { return mRotation; }
-    void setRotation(float degrees) { mRotation = degrees; }
+    void setRotation(float degrees) { keep(mRotation, degrees); }
     int ScanBackColour() const { return mScanBackColour; }
-    void setScanBackColour(int colour) { mScanBackColour = colour; }
+    void setScanBackColour(int colour) { keep(mScanBackColour, colour); }
     int ScanTextColour() const { return mScanTextColour; }
-    void setScanTextColour(int colour) { mScanTextColour = colour; }
+    void setScanTextColour(int colour) { keep(mScanTextColour, colour); }
     // Setting it empty also sets Rotation to 0.
     QString ScanFile() const { return mScanFile; }
     void setScanFile(const QString &file);
@@ -327,28 +346,28 @@ public:
     void setScanOn(bool on) { mScanOn = on; }
 
     bool AutoMoveRuler() const { return mAutoMoveRuler; }
-    void setAutoMoveRuler(bool on) { mAutoMoveRuler = on; }
+    void setAutoMoveRuler(bool on) { keep(mAutoMoveRuler, on); }
     int RuleColour() const { return mRuleColour; }
-    void setRuleColour(int colour) { mRuleColour = colour; }
+    void setRuleColour(int colour) { keep(mRuleColour, colour); }
     // Reading first puts the stored value into 1 to 15 (and keeps it there).
     int RuleWidth() const;
-    void setRuleWidth(int width) { mRuleWidth = width; }
+    void setRuleWidth(int width) { keep(mRuleWidth, width); }
     double RuleJumpDistance() const { return mRuleJumpDistance; }
-    void setRuleJumpDistance(double distance) { mRuleJumpDistance = distance; }
+    void setRuleJumpDistance(double distance) { keep(mRuleJumpDistance, distance); }
     int RuleScrollX1() const { return mRuleScrollX1; }
-    void setRuleScrollX1(int x) { mRuleScrollX1 = x; }
+    void setRuleScrollX1(int x) { keep(mRuleScrollX1, x); }
     int RuleVScY1() const { return mRuleVScY1; }
-    void setRuleVScY1(int y) { mRuleVScY1 = y; }
+    void setRuleVScY1(int y) { keep(mRuleVScY1, y); }
     bool RuleSeeThru() const { return mRuleSeeThru; }
-    void setRuleSeeThru(bool on) { mRuleSeeThru = on; }
+    void setRuleSeeThru(bool on) { keep(mRuleSeeThru, on); }
 
     // ---- Upload server ----------------------------------------------------------------
     QString Site() const { return mSite; }
-    void setSite(const QString &host) { mSite = host; }
+    void setSite(const QString &host) { keep(mSite, host); }
     int Port() const { return mPort; }
-    void setPort(int port) { mPort = port; }
+    void setPort(int port) { keep(mPort, port); }
     QString sPing() const { return mPing; }
-    void setPing(const QString &host) { mPing = host; }
+    void setPing(const QString &host) { keep(mPing, host); }
 
     // The upload server's host, the default of Web/WebSite and Web/Ping.
     static QString DefaultUploadHost() { return QStringLiteral("www.quorvel.example"); }
@@ -366,7 +385,7 @@ public:
     int Form1Width() const;
     void setForm1Width(int twips);
 
-    // ---- Fonts (set together, without saving) ---------------------------------------
+    // ---- Fonts (set together) -----------------------------------------------------
     QString fontname() const;
     int FontSize() const { return mFontSize; }
     bool FontBold() const { return mFontBold; }
@@ -407,7 +426,7 @@ public:
 
     // The event type: 0 none, 1 Births, 2 Deaths, 3 Marriages.
     int EventType() const { return mEventType; }
-    void setEventType(int type) { mEventType = type; }
+    void setEventType(int type) { keep(mEventType, type); }
     // "B", "D" or "M"; empty for any other event type.
     QString ZelLetter() const;
     // Takes the first character of the trimmed text, upper-cased: "B", "D"
@@ -417,23 +436,23 @@ public:
     bool bDeath() const { return mEventType == EventType::Deaths; }
 
     int iYear() const { return miYear; }
-    void setIYear(int year) { miYear = year; }
+    void setIYear(int year) { keep(miYear, year); }
     // The quarter, 1 to 4 (0 none).
     int iQtr() const { return miQtr; }
-    void setQtr(int quarter) { miQtr = quarter; }
+    void setQtr(int quarter) { keep(miQtr, quarter); }
     int SourceType() const { return mSourceType; }
-    void setSourceType(int type) { mSourceType = type; }
+    void setSourceType(int type) { keep(mSourceType, type); }
     // Untrimmed.
     QString SourceRef() const { return mSourceRef; }
-    void setSourceRef(const QString &ref) { mSourceRef = ref; }
+    void setSourceRef(const QString &ref) { keep(mSourceRef, ref); }
     int Batchnumber() const { return mBatchnumber; }
-    void setBatchnumber(int number) { mBatchnumber = number; }
+    void setBatchnumber(int number) { keep(mBatchnumber, number); }
     QString BatchName() const { return mBatchName; }
-    void setBatchName(const QString &name) { mBatchName = name; }
+    void setBatchName(const QString &name) { keep(mBatchName, name); }
     QDate BatchStarted() const { return mBatchStarted; }
-    void setBatchStarted(const QDate &date) { mBatchStarted = date; }
+    void setBatchStarted(const QDate &date) { keep(mBatchStarted, date); }
     QDate BatchModified() const { return mBatchModified; }
-    void setBatchModified(const QDate &date) { mBatchModified = date; }
+    void setBatchModified(const QDate &date) { keep(mBatchModified, date); }
 
     // The page number, trimmed both ways.
     QString Page() const;
@@ -457,7 +476,7 @@ public:
 
     // The volume-number format: 0 none, or one of the three constants.
     int iVnf() const { return miVnf; }
-    void setIVnf(int format) { miVnf = format; }
+    void setIVnf(int format) { keep(miVnf, format); }
     // "9z", "99" or "xx"; empty for any other format.
     QString vnf() const;
     static constexpr int iVNF9z() { return VolumeNumberFormat::Vnf9z; }
@@ -467,35 +486,34 @@ public:
     // Transcriber name, syndicate and submitter e-mail: read trimmed,
     // stored as given.
     QString UserID() const;
-    void setUserID(const QString &name) { mUserID = name; }
+    void setUserID(const QString &name) { keep(mUserID, name); }
     QString Syndicate() const;
-    void setSyndicate(const QString &name) { mSyndicate = name; }
+    void setSyndicate(const QString &name) { keep(mSyndicate, name); }
     QString email() const;
-    void setEmail(const QString &address) { mEmail = address; }
-    // The submitter id: stored trimmed, then every setting is saved.
+    void setEmail(const QString &address) { keep(mEmail, address); }
+    // The submitter id: stored trimmed.
     QString Submitter() const;
     void setSubmitter(const QString &id);
     // Stored trimmed.
     QString Password() const;
     void setPassword(const QString &password);
 
-    // The credit line's fields. The e-mail and the type save every setting
-    // once stored.
+    // The credit line's fields.
     QString CreditName() const { return mCreditName; }
-    void setCreditName(const QString &name) { mCreditName = name; }
+    void setCreditName(const QString &name) { keep(mCreditName, name); }
     QString CreditEmail() const { return mCreditEmail; }
     void setCreditEmail(const QString &email);
     QString CreditType() const { return mCreditType; }
     void setCreditType(const QString &type);
     QString CommentLine() const { return mCommentLine; }
-    void setCommentLine(const QString &text) { mCommentLine = text; }
+    void setCommentLine(const QString &text) { keep(mCommentLine, text); }
 
     // The code page the "+INFO" line named, stored lower-cased.
     QString CodePage() const { return mCodePage; }
     void setCodePage(const QString &name);
     // The installed district file's version (Files/DistrictFileVersion).
     QString DistrictVersion() const { return mDistrictVersion; }
-    void setDistrictVersion(const QString &version) { mDistrictVersion = version; }
+    void setDistrictVersion(const QString &version) { keep(mDistrictVersion, version); }
 
     // True when the header has no page letter (HeaderIsComplete and the
     // "#" batch line's reader set it).
@@ -508,7 +526,7 @@ public:
     static constexpr int WorkLength() { return 250; }
     // The option to pass over the surname column.
     bool Skip() const { return mSkip; }
-    void setSkip(bool on) { mSkip = on; }
+    void setSkip(bool on) { keep(mSkip, on); }
     // True while the batch holds data that failed validation, and after an
     // abandoned header read.
     bool Invalid() const { return mInvalid; }
@@ -558,8 +576,7 @@ public:
     // e-mail, submitter, password and both dates are kept.
     void ClearHeader();
 
-    // Sibling-style batch names: ignored while events are off; otherwise
-    // stored and saved.
+    // Sibling-style batch names: ignored while events are off.
     bool bLumivark() const { return mbLumivark; }
     void setBLumivark(bool on);
     bool bLumivarkNoLetter() const { return mbLumivarkNoLetter; }
@@ -641,7 +658,7 @@ public:
     static QString PageLetterFromFileName(const QString &fileName);
     // Copies the header form's fields into the header (lblBatchID,
     // lblCreated and the boxes; lblUpdated is ignored: the last change is
-    // now), then saves every setting. A year box that is not a whole number
+    // now). A year box that is not a whole number
     // of 16 bits stores year 0; a creation date that cannot be read stores
     // today.
     void Store(const HeaderFields &fields);
@@ -724,6 +741,23 @@ public:
     static QString SupportEmail() { return QStringLiteral("support@quorvel.example"); }
 
 private:
+    // Stores a value the settings file keeps, marking the settings changed
+    // when it differs from the one held.
+    template <typename T, typename U>
+    void keep(T &field, const U &value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        SettingsChanged();
+    }
+    // Starts the deferred write unless it is already on its way.
+    void SettingsChanged();
+    // The timer's write: waits while events are held off, else takes the
+    // grid's column widths and writes every setting.
+    void WriteSettingsWhenFree(QTimer &timer);
+    QTimer *MakeWriteTimer(const QString &name);
+
     struct SettingKey;
     static const std::vector<SettingKey> &settingKeys();
     static const std::vector<const SettingKey *> &loadOrder();
@@ -911,7 +945,11 @@ private:
     // Trace file: open from Tracing until Project goes.
     bool mTracing = false;
     std::unique_ptr<QFile> mTraceFile;
-    // Made at the first SaveSettingsSoon, a child of the application so
-    // that it can be found by name; deleted with the project.
+    // Made at their first use, children of the application so that they
+    // can be found by name; deleted with the project.
+    QPointer<QTimer> mChangeTimer;
     QPointer<QTimer> mSettleTimer;
+    // Set once the settings file has been read: from then on a change is
+    // written.
+    bool mSettingsLoaded = false;
 };

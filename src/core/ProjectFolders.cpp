@@ -266,7 +266,7 @@ void Project::GoToSaveDir()
         ShowMessage(QStringLiteral("Your Save folder ") + path + QStringLiteral(" no longer exists.")
                         + kCrLf + QStringLiteral("I have reverted to saving in the folder Output."),
                     Mb::Exclamation, kProductName);
-        mSavePath = QDir(mDataPath).filePath(QStringLiteral("Output"));
+        keep(mSavePath, QDir(mDataPath).filePath(QStringLiteral("Output")));
         path = mSavePath;
     }
     errno = 0;

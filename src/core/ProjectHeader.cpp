@@ -34,11 +34,11 @@ void Project::setZelLetter(const QString &text)
 {
     const QString letter = VbUCase(VbTrim(text).left(1));
     if (letter == QLatin1String("B"))
-        mEventType = EventType::Births;
+        keep(mEventType, int(EventType::Births));
     else if (letter == QLatin1String("D"))
-        mEventType = EventType::Deaths;
+        keep(mEventType, int(EventType::Deaths));
     else if (letter == QLatin1String("M"))
-        mEventType = EventType::Marriages;
+        keep(mEventType, int(EventType::Marriages));
 }
 
 QString Project::Page() const
@@ -48,18 +48,18 @@ QString Project::Page() const
 
 void Project::setPage(const QString &page)
 {
-    mPage = VbTrim(page);
+    keep(mPage, VbTrim(page));
 }
 
 void Project::setPageLetter(const QString &letter)
 {
     const QString first = VbTrim(letter).left(1);
-    mPageLetter = first.isEmpty() ? QStringLiteral("0") : first;
+    keep(mPageLetter, first.isEmpty() ? QStringLiteral("0") : first);
 }
 
 void Project::setPageSuffix(const QString &suffix)
 {
-    mPageSuffix = VbLTrim(suffix).left(1);
+    keep(mPageSuffix, VbLTrim(suffix).left(1));
 }
 
 QString Project::vnf() const
@@ -96,12 +96,9 @@ QString Project::Submitter() const
     return VbTrim(mSubmitter);
 }
 
-// The settings load stores the submitter and credit fields straight into
-// their members, so these saves never run while the file is being read.
 void Project::setSubmitter(const QString &id)
 {
-    mSubmitter = VbTrim(id);
-    SetRegistryValues();
+    keep(mSubmitter, VbTrim(id));
 }
 
 QString Project::Password() const
@@ -111,19 +108,17 @@ QString Project::Password() const
 
 void Project::setPassword(const QString &password)
 {
-    mPassword = VbTrim(password);
+    keep(mPassword, VbTrim(password));
 }
 
 void Project::setCreditEmail(const QString &email)
 {
-    mCreditEmail = email;
-    SetRegistryValues();
+    keep(mCreditEmail, email);
 }
 
 void Project::setCreditType(const QString &type)
 {
-    mCreditType = type;
-    SetRegistryValues();
+    keep(mCreditType, type);
 }
 
 void Project::setCodePage(const QString &name)
@@ -214,6 +209,7 @@ void Project::ClearHeader()
     miVnf = VolumeNumberFormat::None;
     mRefusedBatchName.clear();
     ClearHeadLines();
+    SettingsChanged();
     if (projectHooks().clearChange)
         projectHooks().clearChange();
 }
@@ -252,7 +248,7 @@ void Project::setSuppPath(int i, const QString &path)
 {
     if (i < 1 || i > 4)
         return;
-    mSuppPath[i - 1] = path;
+    keep(mSuppPath[i - 1], path);
     if (!mSuppMenuSink)
         return;
     // With no path of its own, file 1 is the shipped default; the menu

@@ -400,7 +400,7 @@ bool Project::ParseHeaderLine(const QString &line, int lineNumber, bool &credit,
             letter.clear();
         // Stored as read: the property's rule would turn an empty letter
         // into "0", which is not what the file says.
-        mPageLetter = letter;
+        keep(mPageLetter, letter);
         if (VbTrim(letter).isEmpty())
             setNoPageLetter(true);
         setBatchnumber(*number);
@@ -566,11 +566,10 @@ void Project::Store(const HeaderFields &fields)
     setIVnf(fields.cboVNF);
     setPage(fields.tbPage);
     // The box's text as typed, without the property's "0" for a blank.
-    mPageLetter = VbTrim(fields.tbPageLetter);
+    keep(mPageLetter, VbTrim(fields.tbPageLetter));
     setBatchnumber(fields.cboSource == SourceType::Scan
                        ? 0
                        : leadingNumber16(fields.tbBatch).value_or(0));
-    SetRegistryValues();
 }
 
 HeaderFields Project::ShowProject() const

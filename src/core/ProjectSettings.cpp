@@ -919,12 +919,20 @@ bool Project::GetRegistryValues()
         }
         k->load(*this, value.value);
     }
+    // What was just read is what the file holds: nothing waits to be
+    // written, and from now on every change is.
+    if (mChangeTimer)
+        mChangeTimer->stop();
+    mSettingsLoaded = true;
     reportUnreadableValues(unreadable, path);
     return true;
 }
 
 bool Project::SetRegistryValues(bool)
 {
+    // Every change made so far goes with this write.
+    if (mChangeTimer)
+        mChangeTimer->stop();
     if (mDataPath.isEmpty())
         return false;
 
@@ -971,28 +979,66 @@ bool Project::SetRegistryValues(bool)
     return true;
 }
 
+namespace {
+int gWriteDelayMs = Project::kSettleMs;
+} // namespace
+
+void Project::setWriteDelay(int ms)
+{
+    gWriteDelayMs = ms;
+}
+
+bool Project::SettingsWritePending() const
+{
+    return (mChangeTimer && mChangeTimer->isActive()) || (mSettleTimer && mSettleTimer->isActive());
+}
+
+void Project::SettingsChanged()
+{
+    if (!mSettingsLoaded)
+        return;
+    if (!mChangeTimer)
+        mChangeTimer = MakeWriteTimer(ChangeTimerName());
+    // Started by the first change, not restarted by the next ones: a run of
+    // changes is on disk at most kSettleMs after the first.
+    if (mChangeTimer && !mChangeTimer->isActive())
+        mChangeTimer->start();
+}
+
 void Project::SaveSettingsSoon()
+{
+    if (!mSettingsLoaded)
+        return;
+    if (!mSettleTimer)
+        mSettleTimer = MakeWriteTimer(SettleTimerName());
+    if (mSettleTimer)
+        mSettleTimer->start();
+}
+
+QTimer *Project::MakeWriteTimer(const QString &name)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
+        return nullptr;
+    auto *timer = new QTimer(app);
+    timer->setObjectName(name);
+    timer->setSingleShot(true);
+    timer->setInterval(gWriteDelayMs);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, timer] { WriteSettingsWhenFree(*timer); });
+    return timer;
+}
+
+void Project::WriteSettingsWhenFree(QTimer &timer)
+{
+    // Halfway through a load or a save the header is half made, and while a
+    // message is on view the command that asked it is not over: the
+    // settings are written once that is over.
+    if (gEvents && gEvents->NoEvents()) {
+        timer.start();
         return;
-    if (!mSettleTimer) {
-        mSettleTimer = new QTimer(app);
-        mSettleTimer->setObjectName(SettleTimerName());
-        mSettleTimer->setSingleShot(true);
-        mSettleTimer->setInterval(kSettleMs);
-        QObject::connect(mSettleTimer, &QTimer::timeout, mSettleTimer, [this] {
-            // Halfway through a load or a save the header is half made:
-            // the settings are written once that is over.
-            if (gEvents && gEvents->NoEvents()) {
-                mSettleTimer->start();
-                return;
-            }
-            // The grid's columns follow the main window's size.
-            if (IsFormLoaded(QStringLiteral("Form1")))
-                TakeColumnWidths();
-            SetRegistryValues();
-        });
     }
-    mSettleTimer->start();
+    // The grid's columns follow the main window's size.
+    if (IsFormLoaded(QStringLiteral("Form1")))
+        TakeColumnWidths();
+    SetRegistryValues();
 }

@@ -149,6 +149,9 @@ bool SaveiniFile(const QString &path)
         ShowMessage(QStringLiteral("Error in SaveiniFile ") + failure, Mb::Critical);
         return false;
     }
+    // The new file's bytes are on the disk, but its name there is only once
+    // the folder is: until then a power cut can bring the older file back.
+    SyncFolderOf(path);
     const QFileInfo written(path);
     last.path = path;
     last.bytes = std::move(bytes);

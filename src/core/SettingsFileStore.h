@@ -28,9 +28,11 @@ void WriteProfileString(const QString &path, const QString &section, const QStri
 bool WriteProfileSection(const QString &section, const QString &firstLine, const QString &path);
 
 // Writes the held lines to path, one space line before each section header,
-// lines ending CR LF, in Windows-1252, through a temporary file: returns
-// false (after telling the transcriber) when the file could not be written;
-// the old file is then untouched.
+// lines ending CR LF, in Windows-1252, through a temporary file flushed to
+// the disk and renamed over it, then flushes the folder, so that the new
+// file is the one a power cut leaves. Returns false (after telling the
+// transcriber) when the file could not be written; the old file is then
+// untouched.
 bool SaveiniFile(const QString &path);
 
 // Replaces the held lines with the non-blank lines of the file, leading

@@ -167,11 +167,8 @@ void frmCopyPaste::List1_Click(int i)
             } else {
                 mTexts.setItem(n, *answer);
                 showLines();
-                // Written at once: a crash must not cost the new text. A
-                // text changes only through this question, so a write per
-                // answer costs nothing the transcriber would notice.
                 if (gProject)
-                    gProject->SetRegistryValues();
+                    gProject->setPasteList(GetList());
                 if (gChangeMonitor)
                     gChangeMonitor->Changed();
             }

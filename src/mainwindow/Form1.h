@@ -324,8 +324,8 @@ private:
     // The Formatting menu's case items and the font and pick-list commands.
     void ConnectFormattingCommands();
     // After a column's case option changed: offers to re-case the entries
-    // already in it (label names the column in the question), re-cases the
-    // open box on it, and saves the settings in any case.
+    // already in it (label names the column in the question) and re-cases
+    // the open box on it.
     void ConvertColumnCase(const QString &label, int column, bool toUpper, bool toLower);
     // The Options menu's commands (Form1Options.cpp).
     void ConnectOptionCommands();

@@ -193,8 +193,6 @@ void Form1::ConvertColumnCase(const QString &label, int column, bool toUpper, bo
             }
         }
     }
-    if (gProject)
-        gProject->SetRegistryValues(true);
 }
 
 void Form1::mnuChangeFont_Click()
@@ -215,7 +213,6 @@ void Form1::mnuChangeFont_Click()
         ApplyGridFont();
     }
     myResizer().FormResize();
-    gProject->SetRegistryValues();
 }
 
 void Form1::mnuChangePickFont_Click()
@@ -250,7 +247,6 @@ void Form1::mnuChangePickFont_Click()
             myResizer().ResetBox();
         }
         gProject->Set_PickFont(font.name, font.size, font.bold, font.italic, font.colour);
-        gProject->SetRegistryValues();
     }
     Boxes().GiveFocusBack();
 }
@@ -279,8 +275,6 @@ void Form1::mnuChangePickRows_Click()
             pickList->ChangeRows(rows.rows);
         else if (gProject)
             gProject->setPickRows(rows.rows);
-        if (gProject)
-            gProject->SetRegistryValues();
         break;
     }
     Boxes().GiveFocusBack();

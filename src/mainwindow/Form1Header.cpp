@@ -271,7 +271,6 @@ void Form1::Edit_Header(bool bNoSave)
     }
 
     project.RememberCols();
-    project.SetRegistryValues();
     if (!bNoSave && !gTranscription->SaveData(false)) {
         // The copy kept for Cancel would be an old one: the edit waits
         // until the batch can be saved.

@@ -2,9 +2,9 @@
 // entry boxes, the warnings, the row numbering and the batch-file naming.
 // Every option lives in Project; an item's check mark only mirrors it, so
 // each command reads the setting back after changing it (a setting that
-// refuses changes while events are held off keeps its mark too). Every
-// change is written to the settings file at once, so that a crash costs
-// none of them.
+// refuses changes while events are held off keeps its mark too). The
+// settings file follows each change through Project's setters, so that a
+// crash costs none of them.
 
 #include "mainwindow/Form1.h"
 
@@ -29,11 +29,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-void SaveSettings()
-{
-    gProject->SetRegistryValues(true);
-}
-
 frmPickList *PickListWindow()
 {
     return qobject_cast<frmPickList *>(FindForm(QStringLiteral("frmPickList")));
@@ -55,7 +50,7 @@ int ForenameColumn()
     return gTranscription ? gTranscription->ForenamesCol() : -1;
 }
 
-// An option that only flips its setting and saves it.
+// An option that only flips its setting.
 struct PlainToggle
 {
     const char *name;
@@ -131,7 +126,6 @@ void Form1::ConnectOptionCommands()
             }
             (project.*t.set)(!(project.*t.get)());
             check(t.name, (project.*t.get)());
-            SaveSettings();
             const QLatin1String name(t.name);
             if (name == QLatin1String("mnuShowFullPath") && gRecentFiles) {
                 gRecentFiles->ShowMenu();
@@ -159,7 +153,6 @@ void Form1::ConnectOptionCommands()
             check("mnuShowCopyPaste", false);
             gProject->setCopyPaste(false);
         }
-        SaveSettings();
     });
 
     // Row numbering: the three items act as one choice; choosing the one
@@ -175,7 +168,6 @@ void Form1::ConnectOptionCommands()
             check("mnuNumberData", false);
             check(name, true);
             gProject->setRowNumbering(QString::fromLatin1(style));
-            SaveSettings();
             if (gTranscription)
                 gTranscription->RenumberAllRows(2);
             Boxes().GiveFocusBack();
@@ -191,7 +183,6 @@ void Form1::ConnectOptionCommands()
         }
         gProject->setStripes(!gProject->Stripes());
         check("mnuShowStripes", gProject->Stripes());
-        SaveSettings();
         // Row 0 holds the titles and row 1 the batch's first page line.
         if (gTranscription) {
             for (int row = 2; row < fgInput().Rows(); ++row)
@@ -214,7 +205,6 @@ void Form1::ConnectOptionCommands()
         }
         project.setSkip(!project.Skip());
         check("mnuSkipSurname", project.Skip());
-        SaveSettings();
     });
     command("mnuVertical", [this, check, bothTabs] {
         if (!gProject)
@@ -227,7 +217,6 @@ void Form1::ConnectOptionCommands()
         }
         project.setVerticalTab(!project.VerticalTab());
         check("mnuVertical", project.VerticalTab());
-        SaveSettings();
     });
 
     command("mnuKeepPickVisible", [this, check] {
@@ -237,7 +226,6 @@ void Form1::ConnectOptionCommands()
         check("mnuKeepPickVisible", gProject->KeepPickListVisible());
         if (gProject->KeepPickListVisible())
             PickList().MakeVisible();
-        SaveSettings();
     });
 
     // While the list is docked it always moves with the window; the choice
@@ -251,7 +239,6 @@ void Form1::ConnectOptionCommands()
         }
         gProject->setMovePick(!gProject->MovePick());
         check("mnuMovePicklist", gProject->MovePick());
-        SaveSettings();
     });
 
     command("mnuDropDownPicklist", [this, check] {
@@ -290,7 +277,6 @@ void Form1::ConnectOptionCommands()
                 Position_DropDown();
         }
         check("mnuMovePicklist", project.MovePick());
-        SaveSettings();
         Boxes().GiveFocusBack();
     });
 
@@ -325,7 +311,6 @@ void Form1::ConnectOptionCommands()
                 enable("mnuChangePickRows", false);
             showDistrictKinds(false);
         }
-        SaveSettings();
     });
 
     command("mnuForenamePicklist", [this, check, enable] {
@@ -353,7 +338,6 @@ void Form1::ConnectOptionCommands()
             if (!project.DistPick())
                 enable("mnuChangePickRows", false);
         }
-        SaveSettings();
     });
 
     command("mnuStdDistPicklist", [this, check] {
@@ -362,7 +346,6 @@ void Form1::ConnectOptionCommands()
         check("mnuMRUDistPicklist", false);
         check("mnuStdDistPicklist", true);
         gProject->setDistPickStd(true);
-        SaveSettings();
         // The district box is laid over its cell again (which fills the
         // list anew) only on its own column, where elsewhere it would take
         // the text of a cell that is not a district, and only while nothing
@@ -388,7 +371,6 @@ void Form1::ConnectOptionCommands()
         check("mnuStdDistPicklist", project.DistPickStd());
         if (gCurrentCol == DistrictColumn() && project.DistPick())
             PickList().PickClear();
-        SaveSettings();
     });
 
     command("mnuLumivarkNaming", [this, check, checked, enable] {
@@ -421,7 +403,6 @@ void Form1::ConnectOptionCommands()
                 return;
             }
         }
-        // The setting saves the settings file itself.
         project.setBLumivark(checked("mnuLumivarkNaming"));
         project.setBatchName(project.BuildBatchName());
         SaveWithNewName(oldName);

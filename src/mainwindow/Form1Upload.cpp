@@ -218,8 +218,6 @@ void Form1::myFrmUpload_UploadComplete(const UploadOutcome &outcome)
         ShowMessage(QStringLiteral("File Upload Failed.") + kCrLf + outcome.sReason,
                     Mb::Information, kProductName);
     }
-    if (gProject)
-        gProject->SetRegistryValues(true);
     Set_TextBox();
     mUploading = false;
 }

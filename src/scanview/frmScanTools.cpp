@@ -379,7 +379,6 @@ void frmScanTools::cbNegate_Click()
     if (gProject) {
         gProject->setScanBackColour(ink);
         gProject->setScanTextColour(bg);
-        gProject->SaveSettingsSoon();
     }
 }
 
@@ -397,10 +396,8 @@ void frmScanTools::cmdBackColour_Click()
         return;
     }
     if (c != mView.BackCol()) {
-        if (gProject) {
+        if (gProject)
             gProject->setScanBackColour(c);
-            gProject->SaveSettingsSoon();
-        }
         mView.ApplyColours();
         setSwatch(picBackGrnd, c);
     }
@@ -420,10 +417,8 @@ void frmScanTools::cmdTextColour_Click()
         return;
     }
     if (c != mView.TextCol()) {
-        if (gProject) {
+        if (gProject)
             gProject->setScanTextColour(c);
-            gProject->SaveSettingsSoon();
-        }
         mView.ApplyColours();
         setSwatch(picText, c);
     }
@@ -438,7 +433,6 @@ void frmScanTools::cmdBlackWhite_Click()
     if (gProject) {
         gProject->setScanBackColour(kWhite);
         gProject->setScanTextColour(kBlack);
-        gProject->SaveSettingsSoon();
     }
     mView.ApplyColours();
 }
@@ -506,26 +500,20 @@ void frmScanTools::cmdRuleColour_Click()
         return;
     setSwatch(picRuleColour, c);
     mView.setRulerColour(c);
-    if (gProject) {
+    if (gProject)
         gProject->setRuleColour(c);
-        gProject->SaveSettingsSoon();
-    }
 }
 
 void frmScanTools::chkAutoMove_Click(bool ticked)
 {
-    if (gProject) {
+    if (gProject)
         gProject->setAutoMoveRuler(ticked);
-        gProject->SaveSettingsSoon();
-    }
 }
 
 void frmScanTools::slRulerWidth_Change(int value)
 {
-    if (gProject) {
+    if (gProject)
         gProject->setRuleWidth(value);
-        gProject->SaveSettingsSoon();
-    }
     mView.RulerDepth(value);
     Boxes().GiveFocusBack();
 }

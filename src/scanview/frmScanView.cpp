@@ -364,9 +364,6 @@ bool frmScanView::OpenNewPic(const QString &path)
         gProject->setScanOn(true);
         gProject->setScanPath(info.absolutePath());
         gProject->setScanFile(info.fileName());
-        // Saved at once, so that a scan left open at a crash is offered
-        // again at the next start.
-        gProject->SetRegistryValues();
     }
     mCanvas->update();
     wait.reset();
@@ -914,10 +911,8 @@ void frmScanView::closeEvent(QCloseEvent *event)
         gProject->setScanOn(false);
         storeWindowPlace();
         gProject->setZoom(double(mImage.ZoomFactor()));
-        // Forgotten before the save: a crash after the viewer closed must
-        // not offer its scan again.
+        // A crash after the viewer closed must not offer its scan again.
         gProject->setScanFile(QString());
-        gProject->SetRegistryValues();
     }
     releaseImage();
     mBackCol = 0xFFFFFF;
@@ -959,10 +954,8 @@ void frmScanView::setRulerColour(int colour)
 void frmScanView::SeeThru(bool on)
 {
     mSeeThru = on;
-    if (gProject) {
+    if (gProject)
         gProject->setRuleSeeThru(on);
-        gProject->SaveSettingsSoon();
-    }
     if (mRulerShown)
         mCanvas->update(rulerRect());
 }
@@ -1120,7 +1113,6 @@ void frmScanView::DoneRulerSetup(double, double scrollX, double home, double jum
     if (gProject) {
         gProject->setRuleScrollX1(int(VbRound(scrollX)));
         gProject->setRuleVScY1(int(VbRound(home)));
-        gProject->SaveSettingsSoon();
     }
     mnucoltop->setVisible(true);
     mHome = int(VbRound(home));

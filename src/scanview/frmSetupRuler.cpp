@@ -227,7 +227,6 @@ void frmSetupRuler::DoSetup()
         if (gProject) {
             gProject->setRuleJumpDistance(mJumpDistance);
             gProject->setRuleVScY1(int(VbRound(mFirstBar)));
-            gProject->SaveSettingsSoon();
         }
         paint(Label1, QPalette::Window, kLabelDoneColour);
         setInstructions(thankYouText());

@@ -102,7 +102,6 @@ bool InstallDistrictFile(const QString &text, const QString &version, UploadLog 
         return refuse(QStringLiteral("Unable to write the new District File: ") + error,
                       QStringLiteral("it could not be written (") + error + u')');
     gProject->setDistrictVersion(version);
-    gProject->SetRegistryValues();
     if (gDistricts)
         gDistricts->Read_Districts();
     log.line(QStringLiteral("FrmUpdate got District File"));

@@ -69,7 +69,6 @@ bool SelectScanFileDialog(QString &path)
         return false;
     const int cut = lastSeparator(path);
     gProject->setScanPath(cut >= 0 ? path.left(cut) : QString());
-    gProject->SetRegistryValues();
     return true;
 }
 
@@ -102,7 +101,6 @@ bool DefineSavePath()
     if (!BrowseForFolder(folder, QStringLiteral("MyDocs")))
         return false;
     gProject->setSavePath(folder);
-    gProject->SetRegistryValues(true);
     return true;
 }
 

@@ -31,8 +31,8 @@ bool SelectScanFileDialog(QString &path);
 QString bOpenSuppFile(const QString &presentPath);
 
 // The save folder (Define Save Path): the folder browser opens on the
-// present save folder. A choice becomes the save folder and the settings
-// are saved. Returns false when cancelled (nothing changes).
+// present save folder. A choice becomes the save folder (which the settings
+// file then keeps). Returns false when cancelled (nothing changes).
 bool DefineSavePath();
 
 // The desktop's special folders by their old numbers: 0 and 16 the desktop,

@@ -204,7 +204,9 @@ private slots:
     // the transcriber made them.
     void namingOptionIgnoredWhileEventsOff()
     {
-        const QString settings = homePath(QStringLiteral("data/Pelkarini.txt"));
+        QVERIFY(gProject->GetRegistryValues());
+        gProject->setBLumivarkNoLetter(false);
+        QVERIFY(gProject->SetRegistryValues());
         {
             EventsOffGuard quiet;
             gProject->setBLumivark(true);
@@ -212,11 +214,11 @@ private slots:
         }
         QVERIFY(!gProject->bLumivark());
         QVERIFY(!gProject->bLumivarkNoLetter());
-        QVERIFY(!QFileInfo::exists(settings));
+        QVERIFY(!gProject->SettingsWritePending());
 
         gProject->setBLumivark(true);
         QVERIFY(gProject->bLumivark());
-        QVERIFY(QFileInfo::exists(settings));
+        QVERIFY(gProject->SettingsWritePending());
     }
 };
 

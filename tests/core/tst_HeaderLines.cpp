@@ -1068,6 +1068,7 @@ private slots:
         f.tbCreditType = QStringLiteral(" Checker ");
 
         Project &p = *gProject;
+        QVERIFY(p.GetRegistryValues());
         p.Store(f);
         QCOMPARE(p.BatchName(), QStringLiteral(" 1911B3A0123.ZEL")); // untrimmed
         QCOMPARE(p.EventType(), 1);
@@ -1089,6 +1090,8 @@ private slots:
         QCOMPARE(p.BatchStarted(), QDate(2026, 3, 2));
         QCOMPARE(p.BatchModified(), kToday);
 
+        // Kept by the settings' deferred write.
+        QVERIFY(settingsWritten());
         const QByteArray settings = readBytes(homePath(QStringLiteral("data/Pelkarini.txt")));
         QVERIFY2(settings.contains("\r\nBatchYear=1911\r\n"), settings.constData());
         QVERIFY(settings.contains("\r\nBatchRef=Fiche 12\r\n"));

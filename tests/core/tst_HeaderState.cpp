@@ -513,12 +513,14 @@ private slots:
 
     // ---- Setters that save ------------------------------------------------------------------
 
+    // The fields the settings file keeps reach it by the deferred write that
+    // their setters set going once the settings are loaded.
     void setterSavesSettings_data()
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("read");
-        QTest::addColumn<QByteArray>("savedLine"); // empty: nothing is saved
+        QTest::addColumn<QByteArray>("savedLine");
 
         QTest::newRow("submitter-trimmed-then-saved")
             << "Submitter" << "  S123 " << "S123" << QByteArray("\r\nSubmitter=S123\r\n");
@@ -528,7 +530,8 @@ private slots:
         QTest::newRow("credit-type-saved")
             << "CreditType" << "Photographs" << "Photographs"
             << QByteArray("\r\nCreditType=Photographs\r\n");
-        QTest::newRow("password-not-saved") << "Password" << " pw " << "pw" << QByteArray();
+        QTest::newRow("password-trimmed-then-saved")
+            << "Password" << " pw " << "pw" << QByteArray("\r\nPassword=pw\r\n");
     }
 
     void setterSavesSettings()
@@ -538,17 +541,16 @@ private slots:
         QFETCH(QString, read);
         QFETCH(QByteArray, savedLine);
         const TextProperty &p = savingProperties().at(property);
-        QVERIFY(!QFileInfo::exists(dataFile("Pelkarini.txt")));
+        QVERIFY(gProject->GetRegistryValues());
+        QVERIFY(!gProject->SettingsWritePending());
 
         p.set(*gProject, text);
 
         QCOMPARE(p.get(*gProject), read);
-        if (savedLine.isEmpty()) {
-            QVERIFY(!QFileInfo::exists(dataFile("Pelkarini.txt")));
-        } else {
-            const QByteArray saved = readBytes(dataFile("Pelkarini.txt"));
-            QVERIFY2(saved.contains(savedLine), saved.constData());
-        }
+        QVERIFY(gProject->SettingsWritePending());
+        QVERIFY(settingsWritten());
+        const QByteArray saved = readBytes(dataFile("Pelkarini.txt"));
+        QVERIFY2(saved.contains(savedLine), saved.constData());
     }
 
     // The load takes these keys without the setters' saves: reading the file
@@ -562,6 +564,7 @@ private slots:
 
         QVERIFY(gProject->GetRegistryValues());
 
+        QVERIFY(!gProject->SettingsWritePending());
         QCOMPARE(readBytes(dataFile("Pelkarini.txt")), file);
         QCOMPARE(gProject->Submitter(), QString("S9"));
         QCOMPARE(gProject->CreditType(), QString("Scans"));

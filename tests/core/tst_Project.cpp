@@ -106,6 +106,11 @@ protected:
 
 private:
     QString settingsFile() const { return QDir(homePath("data")).filePath("Pelkarini.txt"); }
+    static QByteArray readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
 private slots:
     void guardedSetterIgnoredWhileEventsOff_data()
@@ -114,38 +119,49 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<bool>("saves");
 
-        QTest::newRow("DistPick") << "DistPick" << 1 << false;
-        QTest::newRow("ForePick") << "ForePick" << 1 << false;
-        QTest::newRow("DropDownPick") << "DropDownPick" << 1 << false;
-        QTest::newRow("OverSize") << "OverSize" << 1 << false;
-        QTest::newRow("SingleLetterWarning") << "SingleLetterWarning" << 1 << false;
-        QTest::newRow("ForenameWarning") << "ForenameWarning" << 1 << false;
-        QTest::newRow("CPHeight") << "CPHeight" << 3000 << false;
-        QTest::newRow("CPWidth") << "CPWidth" << 4000 << false;
-        QTest::newRow("AutoTab-saves") << "AutoTab" << 1 << true;
-        QTest::newRow("ChangeWarning-saves") << "ChangeWarning" << 1 << true;
-        QTest::newRow("bLumivark-saves") << "bLumivark" << 1 << true;
-        QTest::newRow("bLumivarkNoLetter-saves") << "bLumivarkNoLetter" << 1 << true;
+        QTest::newRow("DistPick") << "DistPick" << 1 << true;
+        QTest::newRow("ForePick") << "ForePick" << 1 << true;
+        QTest::newRow("DropDownPick") << "DropDownPick" << 1 << true;
+        QTest::newRow("OverSize") << "OverSize" << 1 << true;
+        QTest::newRow("SingleLetterWarning") << "SingleLetterWarning" << 1 << true;
+        QTest::newRow("ForenameWarning") << "ForenameWarning" << 1 << true;
+        QTest::newRow("AutoTab") << "AutoTab" << 1 << true;
+        QTest::newRow("ChangeWarning") << "ChangeWarning" << 1 << true;
+        QTest::newRow("bLumivark") << "bLumivark" << 1 << true;
+        QTest::newRow("bLumivarkNoLetter") << "bLumivarkNoLetter" << 1 << true;
+        // A window's size waits until the window stands still.
+        QTest::newRow("CPHeight-waits") << "CPHeight" << 3000 << false;
+        QTest::newRow("CPWidth-waits") << "CPWidth" << 4000 << false;
     }
 
     // While events are off the assignment is the program's own echo: it
-    // neither changes the option nor saves anything.
+    // neither changes the option nor marks the settings changed. Otherwise
+    // the change reaches the file with the deferred write.
     void guardedSetterIgnoredWhileEventsOff()
     {
         QFETCH(QString, property);
         QFETCH(int, value);
         QFETCH(bool, saves);
         const IntProperty &p = guardedProperties().at(property);
+        // Some of these are written only while the main window is loaded.
+        QObject form1;
+        RegisterForm(&form1, "Form1");
+        QVERIFY(gProject->GetRegistryValues());
+        p.set(*gProject, 0);
+        QVERIFY(gProject->SetRegistryValues());
+        const QByteArray before = readAll(settingsFile());
 
         gEvents->EventsOff();
         p.set(*gProject, value);
         QCOMPARE(p.get(*gProject), 0);
-        QVERIFY(!QFileInfo::exists(settingsFile()));
+        QVERIFY(!gProject->SettingsWritePending());
 
         gEvents->EventsOn();
         p.set(*gProject, value);
         QCOMPARE(p.get(*gProject), value);
-        QCOMPARE(QFileInfo::exists(settingsFile()), saves);
+        QCOMPARE(gProject->SettingsWritePending(), saves);
+        QVERIFY(settingsWritten());
+        QCOMPARE(readAll(settingsFile()) != before, saves);
     }
 
     void exclusiveCaseFlags_data()

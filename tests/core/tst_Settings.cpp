@@ -182,6 +182,65 @@ private:
     }
 
 private slots:
+    // A setting is kept because it changed, whichever command changed it:
+    // its setter marks the settings changed, and one write within half a
+    // second takes every change made meanwhile to the file. Nothing is
+    // marked before the load, which would put defaults over the file.
+    void changedSettingReachesTheFile_data()
+    {
+        QTest::addColumn<std::function<void(Project &)>>("change");
+        QTest::addColumn<QByteArray>("line");
+
+        using Change = std::function<void(Project &)>;
+        QTest::newRow("supplementary-file-chosen")
+            << Change([](Project &p) { p.setSuppPath(1, "/srv/own supp.txt"); })
+            << QByteArray("\r\nSuppFile1=/srv/own supp.txt\r\n");
+        QTest::newRow("surnames-as-typed")
+            << Change([](Project &p) { p.setSurnameCase("D"); }) << QByteArray("\r\nAllCaps=D\r\n");
+        QTest::newRow("district-case-unticked")
+            << Change([](Project &p) { p.setDistrictName(false); })
+            << QByteArray("\r\nDistNameCase=N\r\n");
+        QTest::newRow("date-of-birth-leave-case")
+            << Change([](Project &p) { p.setDoBLeave(true); })
+            << QByteArray("\r\nDoBLeaveCase=Y\r\n");
+        QTest::newRow("welcome-shown")
+            << Change([](Project &p) { p.setInitialHelp(true); })
+            << QByteArray("\r\nInitialHelp=Y\r\n");
+        QTest::newRow("page-warning-answered")
+            << Change([](Project &p) { p.setPageWarned(true); })
+            << QByteArray("\r\nPageWarned=Y\r\n");
+        QTest::newRow("header-year")
+            << Change([](Project &p) { p.setIYear(1911); }) << QByteArray("\r\nBatchYear=1911\r\n");
+        QTest::newRow("several-changes-together")
+            << Change([](Project &p) {
+                   p.setBeepit(false);
+                   p.setPickRows(12);
+                   p.setZoom(1.5);
+               })
+            << QByteArray("\r\nPickRows=12\r\n");
+    }
+
+    void changedSettingReachesTheFile()
+    {
+        QFETCH(std::function<void(Project &)>, change);
+        QFETCH(QByteArray, line);
+        Project &p = *gProject;
+
+        change(p);
+        QVERIFY(!p.SettingsWritePending());
+
+        QVERIFY(p.Setup());
+        const QByteArray loaded = readBytes(settingsFile());
+        QVERIFY(!loaded.contains(line));
+        QVERIFY(!p.SettingsWritePending());
+        change(p);
+        QVERIFY(p.SettingsWritePending());
+        // Written by the event loop, not by the setter.
+        QCOMPARE(readBytes(settingsFile()), loaded);
+        QVERIFY(settingsWritten());
+        QVERIFY2(readBytes(settingsFile()).contains(line), readBytes(settingsFile()).constData());
+    }
+
     void freshDataFolder()
     {
         QVERIFY(gProject->Setup());

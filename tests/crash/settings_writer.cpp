@@ -55,19 +55,21 @@ public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
 };
 
-// Lets the program run until the save it set going for a settling value
-// has run: the timer the project names so is then no longer active. False
-// when it is still settling at the hang limit.
+// Lets the program run until the save it set going for a changed or a
+// settling value has run: the timers the project names so are then no
+// longer active. False when it is still settling at the hang limit.
 bool waitForSettledSave()
 {
     QDeadlineTimer deadline(kHangMsecs);
     QCoreApplication::processEvents();
     for (;;) {
-        // The settings' own timer and the district list's.
+        // The settings' own timers and the district list's.
         const QList<QTimer *> timers = qApp->findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
         const bool settling = std::any_of(timers.begin(), timers.end(), [](const QTimer *t) {
-            return t->isActive() && t->objectName().startsWith(QLatin1String("Pelkar"))
-                   && t->objectName().endsWith(QLatin1String("Settle"));
+            const QString name = t->objectName();
+            return t->isActive()
+                   && (name.startsWith(QLatin1String("PelkarSettings"))
+                       || name == QLatin1String("PelkarDistrictsSettle"));
         });
         if (!settling)
             return true;

@@ -5,6 +5,7 @@
 // again at the next start, and one closed is not.
 
 #include "PelkarTest.h"
+#include "ProgramRun.h"
 
 #include "app/StartUp.h"
 #include "core/Cp1252.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <optional>
 
@@ -263,6 +265,121 @@ private slots:
             QVERIFY(gProject->ScanOn());
             QCOMPARE(gProject->ScanFile(), QStringLiteral("page7.png"));
         }
+    }
+
+    // The real program keeps a setting because it changed, with no save of
+    // the command's own: each command is run through the program's command
+    // channel, the settings file is watched until it holds the change (a
+    // run that never writes it hangs here until the limit), and the program
+    // is then killed. A first start keeps the welcome as seen.
+    void realProgramKeepsEachChangeWithoutAClose_data()
+    {
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<QStringList>("answers");
+        // Each a command line, then "section/key=value" it must leave.
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("welcome-seen-at-the-first-start")
+            << QString() << QStringList{"Use Default", "Ok"}
+            << QStringList{QString(), "Startup/InitialHelp=Y"};
+        QTest::newRow("supplementary-file-chosen")
+            << QStringLiteral("batch-deaths-dob-scan")
+            << QStringList{"Yes", "{home}/Supp/own.txt"}
+            << QStringList{"menu mnuSuppPre1946Item", "Files/SuppFile1={home}/Supp/own.txt"};
+        QTest::newRow("formatting-choices-that-ask-nothing")
+            << QStringLiteral("batch-deaths-dob-scan") << QStringList()
+            << QStringList{"menu mnuLeaveCaseSurnames", "Options/AllCaps=D",
+                           "menu mnuLeavecaseDoB", "Options/DoBLeaveCase=Y"};
+    }
+
+    void realProgramKeepsEachChangeWithoutAClose()
+    {
+        QFETCH(QString, batch);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, steps);
+        QStringList arguments;
+        if (!batch.isEmpty()) {
+            prepareDataFolder();
+            const QString copy = homePath(batch + QStringLiteral(".ZEL"));
+            QVERIFY(QFile::copy(QDir(QStringLiteral(PELKAR_FIXTURES))
+                                    .filePath(batch + QStringLiteral("/input.ZEL")),
+                                copy));
+            arguments << copy;
+        } else {
+            mSettingsFile = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                .filePath(QStringLiteral("Pelkar_Files/Pelkarini.txt"));
+        }
+        QVERIFY(QDir().mkpath(homePath(QStringLiteral("Supp"))));
+        for (QString &a : answers)
+            a.replace(QStringLiteral("{home}"), home());
+        ProgramRun run(homePath(QStringLiteral("script")), answers, arguments);
+        run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(run.errorOutput()));
+
+        for (qsizetype i = 0; i + 1 < steps.size(); i += 2) {
+            if (!steps.at(i).isEmpty())
+                run.command(steps.at(i));
+            QString want = steps.at(i + 1);
+            want.replace(QStringLiteral("{home}"), home());
+            const QString section = want.section(u'/', 0, 0);
+            const QString key = want.section(u'/', 1).section(u'=', 0, 0);
+            const QString value = want.section(u'=', 1);
+            QDeadlineTimer deadline(kHangMsecs);
+            while (fileValue(mSettingsFile, section, key) != value && !deadline.hasExpired()
+                   && run.isRunning())
+                QTest::qWait(20);
+            QVERIFY2(fileValue(mSettingsFile, section, key) == value,
+                     qPrintable(want + QStringLiteral(" never reached the disk after ")
+                                + steps.at(i) + u' ' + run.errorOutput()));
+        }
+        QVERIFY(run.kill());
+        QCOMPARE(run.exitStatus(), QProcess::CrashExit);
+    }
+
+    // The settings file is replaced through a new file renamed over it; the
+    // rename is on the disk only once the folder holding it is flushed, and
+    // until then a power cut brings the older file back. The real program
+    // loads a batch (its header goes into the settings) and closes down;
+    // every rename of the settings file is followed by a flush of its
+    // folder.
+    void settingsFileFolderFlushedAfterItsRename()
+    {
+        prepareDataFolder();
+        const QString batch = homePath(QStringLiteral("1905B1A0012.ZEL"));
+        QVERIFY(QFile::copy(QDir(QStringLiteral(PELKAR_FIXTURES))
+                                .filePath(QStringLiteral("batch-births-plain-fiche/input.ZEL")),
+                            batch));
+        const QString log = homePath(QStringLiteral("flushes"));
+        ProgramRun run(homePath(QStringLiteral("script")), {}, {batch});
+        run.setEnvironment(QStringLiteral("PELKAR_CLOSE_WHEN_STARTED"), QStringLiteral("1"));
+        run.setEnvironment(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("PELKAR_FLUSH_RECORDER"));
+        run.setEnvironment(QStringLiteral("PELKAR_FLUSH_LOG"), log);
+        // A sanitized build's runtime would refuse to come after the recorder.
+        run.setEnvironment(QStringLiteral("ASAN_OPTIONS"),
+                           qEnvironmentVariable("ASAN_OPTIONS")
+                               + QStringLiteral(":verify_asan_link_order=0"));
+        QVERIFY(run.start());
+        QVERIFY2(run.waitForExit(kHangMsecs), qPrintable(run.errorOutput()));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+
+        const QString settings = QFileInfo(mSettingsFile).canonicalFilePath();
+        const QString folder = QFileInfo(settings).path();
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList calls = QString::fromLocal8Bit(file.readAll()).split(u'\n');
+        int renames = 0;
+        bool awaitingFlush = false;
+        for (const QString &call : calls) {
+            if (call == QStringLiteral("rename ") + settings) {
+                QVERIFY2(!awaitingFlush, "the settings file renamed twice with no folder flush");
+                awaitingFlush = true;
+                ++renames;
+            } else if (call == QStringLiteral("fsync ") + folder) {
+                awaitingFlush = false;
+            }
+        }
+        QVERIFY(renames > 0);
+        QVERIFY2(!awaitingFlush, "the last settings file rename was never followed by a folder flush");
     }
 };
 

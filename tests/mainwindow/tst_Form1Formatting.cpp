@@ -70,8 +70,11 @@ class tst_Form1Formatting : public MainWindowFixture
         return texts;
     }
 
+    // The settings file once the settings' deferred write has run.
     QByteArray settingsFile() const
     {
+        if (!settingsWritten())
+            return QByteArray();
         return readAll(QDir(gProject->DataPath()).filePath(QStringLiteral("Pelkarini.txt")));
     }
 

@@ -50,9 +50,14 @@ class tst_Form1Options : public MainWindowFixture
     {
         return QDir(gProject->DataPath()).filePath(QStringLiteral("Pelkarini.txt"));
     }
-    QByteArray settingsBytes() const { return readAll(settingsPath()); }
+    // The settings file once the settings' deferred write has run.
+    QByteArray settingsBytes() const
+    {
+        return settingsWritten() ? readAll(settingsPath()) : QByteArray("<never written>");
+    }
 
-    // The value of section/key as the settings file holds it now.
+    // The value of section/key as the settings file holds it once the
+    // settings' deferred write has run.
     QString setting(const QString &section, const QString &key) const
     {
         const QStringList lines =

@@ -188,6 +188,7 @@ private slots:
     // The folder of a chosen scan becomes the scan folder and is saved.
     void scanChoiceStoresItsFolder()
     {
+        QVERIFY(gProject->GetRegistryValues());
         QVERIFY(QDir().mkpath(homePath("scans/1905")));
         const QString scan = homePath("scans/1905/page12.tif");
         script->answer(scan);
@@ -195,6 +196,7 @@ private slots:
         QVERIFY(SelectScanFileDialog(got));
         QCOMPARE(got, scan);
         QCOMPARE(gProject->ScanPath(), homePath("scans/1905"));
+        QVERIFY(settingsWritten());
         QFile settings(homePath("data/Pelkarini.txt"));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(settings.readAll().contains(homePath("scans/1905").toUtf8()));
@@ -248,6 +250,7 @@ private slots:
     // The chosen save folder is kept and saved, and the menu item names it.
     void saveFolderChoiceIsKept()
     {
+        QVERIFY(gProject->GetRegistryValues());
         QVERIFY(QDir().mkpath(homePath("elsewhere")));
         script->answer(homePath("elsewhere"));
         QVERIFY(DefineSavePath());
@@ -256,6 +259,7 @@ private slots:
         const MenuItemState *item = menus.item(QStringLiteral("mnuDefPath"));
         QVERIFY(item && item->caption);
         QCOMPARE(*item->caption, QStringLiteral("&Define Save Path (") + homePath("elsewhere") + u')');
+        QVERIFY(settingsWritten());
         QFile settings(homePath("data/Pelkarini.txt"));
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(settings.readAll().contains(homePath("elsewhere").toUtf8()));

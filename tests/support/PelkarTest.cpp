@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "core/InstanceLock.h"
+#include "core/Project.h"
 #include "core/SettingsFileStore.h"
 
 #include <QDir>
@@ -24,6 +25,11 @@ ScriptedInputService &PelkarTest::input()
 ScriptedClock &PelkarTest::clock()
 {
     return static_cast<ScriptedClock &>(Services::clock());
+}
+
+bool PelkarTest::settingsWritten()
+{
+    return QTest::qWaitFor([] { return !gProject || !gProject->SettingsWritePending(); }, kHangMsecs);
 }
 
 void PelkarTest::init()

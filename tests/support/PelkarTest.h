@@ -68,6 +68,11 @@ protected:
     ScriptedInputService &input();
     ScriptedClock &clock();
 
+    // Lets the program run until the settings' deferred write (of a change,
+    // or of a window's place once it stands still) has run; false only when
+    // it never does, which only a hang would cause.
+    static bool settingsWritten();
+
     std::shared_ptr<Script> script;
 
 private slots:

@@ -45,10 +45,12 @@ protected:
         ProgramObjects::createEvents();
         ProgramObjects::createProject();
         gProject->setDataPath(homePath("data"));
-        gProject->setFilesPath(homePath("data/Files"));
-        gProject->setSavePath(homePath("data/Output"));
         QVERIFY(QDir().mkpath(homePath("data/Files")));
         QVERIFY(QDir().mkpath(homePath("data/Output")));
+        // As a start loads them: from here on a change reaches the file.
+        QVERIFY(gProject->GetRegistryValues());
+        gProject->setFilesPath(homePath("data/Files"));
+        gProject->setSavePath(homePath("data/Output"));
         gProject->setBatchName("1911B1A0001.ZEL");
         gProject->setSubmitter("sub1");
         gProject->setPassword("s3cret");

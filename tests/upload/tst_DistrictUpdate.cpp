@@ -94,6 +94,7 @@ protected:
         QCOMPARE(readBytes(districtFile()), bytes);
         QCOMPARE(readBytes(filesFile(kBackup)), kOldFile);
         QCOMPARE(gProject->DistrictVersion(), version);
+        QVERIFY(settingsWritten());
         QVERIFY(settingsText().contains("DistrictFileVersion=" + version + "\r\n"));
         QCOMPARE(names(), (QStringList{"ALPHA", "BETA", "GAMMA"}));
     }
