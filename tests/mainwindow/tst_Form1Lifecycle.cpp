@@ -297,6 +297,18 @@ private slots:
         QVERIFY(screen.contains(window->geometry().topLeft()));
     }
 
+    // A batch just loaded shows from its first row, the "+PAGE" line above
+    // the first entry, whatever size the window comes up at.
+    void loadedBatchShowsFromItsFirstRow()
+    {
+        startWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->fgInput().Row(), 2);
+        QCOMPARE(window->fgInput().TopRow(), 1);
+        QCOMPARE(window->gridView()->verticalScrollBar()->value(), 0);
+    }
+
     // The four panels: messages in their colours, the batch, the row count
     // and the minutes, which count only while nothing is busy.
     // The grid shows no scroll bar of its own: dragging VScroll1 beside it
