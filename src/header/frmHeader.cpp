@@ -1220,7 +1220,7 @@ void frmHeader::storePosition()
 {
     // A place the system does not tell (it reads 0,0) never replaces one
     // kept.
-    if (!gProject || !Services::screen().placesWindows())
+    if (!gProject || !Services::screen().placesWindows() || !ChangedByTranscriber(*this).place)
         return;
     const QRect frame = WindowFrameRect(*this);
     gProject->setHdrX(PixelsToTwipsX(frame.x()));

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 
 #include "core/Services.h"
+#include "core/WindowFrame.h"
 #include "core/clsEvents.h"
 #include "core/ShowStatusSink.h"
 #include "grid/FlexGrid.h"
@@ -256,6 +257,8 @@ private slots:
         QCOMPARE(gProject->PickWidth(), 2250);
         QCOMPARE(gProject->PickHeight(), 3000);
 
+        // The transcriber moves the window once it stands.
+        QTRY_VERIFY(!WindowStillBeingPlaced(*window));
         window->move(30, 45);
         QTRY_COMPARE(window->frameGeometry().topLeft(), QPoint(30, 45));
         const QString settings = QDir(gProject->DataPath()).filePath(QStringLiteral("Pelkarini.txt"));
@@ -272,6 +275,7 @@ private slots:
     void windowPlaceKeptForTheNextStart()
     {
         startWindow();
+        QTRY_VERIFY(!WindowStillBeingPlaced(*window));
         const QRect place(40, 30, 700, 500);
         window->setGeometry(place);
         QCoreApplication::processEvents();
