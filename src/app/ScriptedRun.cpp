@@ -62,6 +62,25 @@ void printRows(FlexGrid &grid)
     std::fflush(stdout);
 }
 
+// "where NAME": where the named control of the window in front stands on
+// the screen, in the screen's own pixels, or "box" for the entry box on view.
+void printWhere(Form1 &mainWindow, const QByteArray &name)
+{
+    QWidget *front = mainWindow.headerForm() ? mainWindow.headerForm() : &mainWindow;
+    QWidget *control = name == "box" ? mainWindow.VisibleEntryBox()
+                                     : front->findChild<QWidget *>(QString::fromLatin1(name));
+    if (!control || !control->isVisible()) {
+        std::printf("where %s none\n", name.constData());
+    } else {
+        const qreal ratio = control->devicePixelRatioF();
+        const QPoint at = control->mapToGlobal(QPoint(0, 0)) * ratio;
+        const QSize size = control->size() * ratio;
+        std::printf("where %s %d %d %d %d\n", name.constData(), at.x(), at.y(), size.width(),
+                    size.height());
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
@@ -75,6 +94,11 @@ void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
             front->windowHandle()->close();
     } else if (command == "rows") {
         printRows(mainWindow.fgInput());
+    } else if (command == "toprow") {
+        std::printf("toprow %d\n", mainWindow.fgInput().TopRow());
+        std::fflush(stdout);
+    } else if (verb == "where" && words.size() == 2) {
+        printWhere(mainWindow, words[1]);
     } else if (verb == "menu" && words.size() >= 2) {
         const QString name = QString::fromLatin1(command.mid(5).trimmed());
         QAction *item = front == &mainWindow ? mainWindow.MenuItem(name)

@@ -330,12 +330,17 @@ void CloseDown(int errNo, const QString &title, const QString &text, bool keepWo
         // carries it (the column widths save again themselves).
         if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized()) {
             const QRect g = WindowFrameRect(*mainWindow);
-            gProject->setForm1Height(PixelsToTwipsY(g.height()));
-            if (Services::screen().placesWindows()) {
+            // Only what the transcriber changed: a size fitted to this
+            // screen or given by the window manager leaves the stored one.
+            const PlaceChanges changed = ChangedByTranscriber(*mainWindow);
+            if (changed.height)
+                gProject->setForm1Height(PixelsToTwipsY(g.height()));
+            if (changed.width)
+                gProject->setForm1Width(PixelsToTwipsX(g.width()));
+            if (changed.place && Services::screen().placesWindows()) {
                 gProject->setForm1left(PixelsToTwipsX(g.left()));
                 gProject->setForm1Top(PixelsToTwipsY(g.top()));
             }
-            gProject->setForm1Width(PixelsToTwipsX(g.width()));
             gProject->RememberCols();
         }
         gProject->SetRegistryValues();
