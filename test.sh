@@ -24,8 +24,9 @@ pelkar_install_test_locale
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
 # Once more under a locale whose system messages are not English, the test
-# programs that show the system's error texts: none may compare them with
-# English words. LANGUAGE would take precedence over LC_ALL for messages.
+# programs that show the system's error texts, each with every entry it is
+# split into (tst_core_ui/startup...): none may compare them with English
+# words. LANGUAGE would take precedence over LC_ALL for messages.
 env -u LANGUAGE LC_ALL="$PELKAR_TEST_LOCALE" QT_QPA_PLATFORM=offscreen \
     ctest --output-on-failure --parallel "$(nproc)" \
-    -R '^tst_(core|core_ui|lists|entry|transcription|mainwindow_ui)$'
+    -R '^tst_(core|core_ui|lists|entry|transcription|mainwindow_ui)(/.*)?$'

@@ -1,19 +1,27 @@
 #include "app/ScriptedRun.h"
 
+#include "core/FileHelpers.h"
+#include "core/FormRegistry.h"
 #include "grid/FlexGrid.h"
 #include "mainwindow/Form1.h"
 #include "transcription/clsWorkFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QVariant>
 #include <QWindow>
 
 #include <cstdio>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -39,6 +47,19 @@ void StopAtWritePoint(const QString &spec)
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = rlim_t(std::max<qint64>(0, reached));
         ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+}
+
+namespace {
+int gFileModeError = 0;
+} // namespace
+
+void FailFileModesWith(int code)
+{
+    gFileModeError = code;
+    SetFileModeCallForTests([](int, unsigned int) {
+        errno = gFileModeError;
+        return -1;
     });
 }
 
@@ -81,6 +102,30 @@ void printWhere(Form1 &mainWindow, const QByteArray &name)
     std::fflush(stdout);
 }
 
+// A named key ("End", "Tab", "Shift+Tab") or each character of text,
+// pressed and released on the widget.
+void pressKeys(QWidget &widget, const QByteArray &what, bool named)
+{
+    const auto press = [&widget](int key, Qt::KeyboardModifiers modifiers, const QString &text) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&widget, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+        QCoreApplication::sendEvent(&widget, &up);
+    };
+    if (named) {
+        const QKeySequence sequence = QKeySequence::fromString(QString::fromLatin1(what));
+        if (sequence.isEmpty())
+            return;
+        const QKeyCombination combination = sequence[0];
+        press(int(combination.key()), combination.keyboardModifiers(), QString());
+        return;
+    }
+    for (const QChar c : QString::fromUtf8(what)) {
+        const int key = c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode());
+        press(key, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
+    }
+}
+
 } // namespace
 
 void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
@@ -96,6 +141,23 @@ void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
         printRows(mainWindow.fgInput());
     } else if (command == "toprow") {
         std::printf("toprow %d\n", mainWindow.fgInput().TopRow());
+        std::fflush(stdout);
+    } else if (verb == "shown" && words.size() == 2) {
+        const auto *form = qobject_cast<QWidget *>(FindForm(QString::fromLatin1(words[1])));
+        std::printf("shown %s %s\n", words[1].constData(),
+                    form && form->isVisible() ? "yes" : "no");
+        std::fflush(stdout);
+    } else if (command == "text") {
+        // What the entry box on view holds, as typed so far.
+        const QWidget *box = mainWindow.VisibleEntryBox();
+        QVariant text = box ? box->property("text") : QVariant();
+        if (box && !text.isValid())
+            text = box->property("plainText");
+        std::printf("text %s\n", text.toString().toUtf8().constData());
+        std::fflush(stdout);
+    } else if (command == "active") {
+        const QWidget *active = QApplication::activeWindow();
+        std::printf("active %s\n", active ? active->windowTitle().toUtf8().constData() : "");
         std::fflush(stdout);
     } else if (verb == "where" && words.size() == 2) {
         printWhere(mainWindow, words[1]);
@@ -125,6 +187,10 @@ void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
                 found.first()->setSelected(true);
             }
         }
+    } else if ((verb == "key" && words.size() == 2) || (verb == "chars" && words.size() >= 2)) {
+        // Into the entry box on view, as the keyboard would give them.
+        if (QWidget *box = mainWindow.VisibleEntryBox())
+            pressKeys(*box, command.mid(verb.size() + 1), verb == "key");
     } else if (verb == "stop-at" && words.size() == 2) {
         StopAtWritePoint(QString::fromLatin1(words[1]));
     }

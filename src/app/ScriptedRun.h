@@ -17,6 +17,10 @@ class Form1;
 // disk refuses it (EFBIG for ENOSPC).
 void StopAtWritePoint(const QString &spec);
 
+// Every later change of a file's permissions fails with the error number,
+// as on a file system that keeps none (FAT through FUSE gives ENOSYS).
+void FailFileModesWith(int code);
+
 // One command line, played as the transcriber would:
 // - "close": the close box of the window in front is clicked (the header
 //   form while it is open, else the main window);
@@ -28,6 +32,8 @@ void StopAtWritePoint(const QString &spec);
 // - "select NAME TEXT": that entry of the list of that name chosen;
 // - "rows": the grid's rows printed, each as "row", TAB, its number, TAB,
 //   the cells of columns 1 on joined by TAB; then "listed";
+// - "key NAME": that key ("End", "Tab", "Shift+Tab") pressed in the entry
+//   box on view; "chars TEXT": each character of the text typed there;
 // - "stop-at MOMENT": as StopAtWritePoint, counted from now.
 // Anything else is passed over.
 void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command);

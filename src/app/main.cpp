@@ -61,6 +61,11 @@ int main(int argc, char **argv)
     if (script && qEnvironmentVariableIsSet("PELKAR_KILL_AT"))
         StopAtWritePoint(qEnvironmentVariable("PELKAR_KILL_AT"));
 
+    // A test plays a file system that keeps no Unix permissions (FAT
+    // through FUSE): every fchmod fails with the error number given.
+    if (script && qEnvironmentVariableIsSet("PELKAR_FILE_MODE_ERROR"))
+        FailFileModesWith(qEnvironmentVariableIntValue("PELKAR_FILE_MODE_ERROR"));
+
     // F1 opens the help page of whatever the transcriber is on.
     InstallHelpKey();
 

@@ -204,6 +204,28 @@ bool writeAllTo(int fd, const QByteArray &bytes)
 }
 } // namespace
 
+namespace {
+FileModeCall gFileModeCall = nullptr;
+} // namespace
+
+void SetFileModeCallForTests(FileModeCall call)
+{
+    gFileModeCall = call;
+}
+
+bool SetFileModeWherePossible(int fd, unsigned int mode)
+{
+    const int result = gFileModeCall ? gFileModeCall(fd, mode) : ::fchmod(fd, mode_t(mode));
+    if (result == 0)
+        return true;
+    const int code = errno;
+    if (code == ENOSYS || code == ENOTSUP || code == EPERM) {
+        errno = 0;
+        return true;
+    }
+    return false;
+}
+
 bool WriteFileWholeMarked(const QString &path, const QByteArray &bytes, QString *error)
 {
     // The file a link points to is the one replaced, as QSaveFile does.
@@ -235,7 +257,8 @@ bool WriteFileWholeMarked(const QString &path, const QByteArray &bytes, QString 
         code = errno;
     } else {
         // The creation mask would narrow a replaced file's permissions.
-        const bool written = (!replacing || ::fchmod(fd, mode) == 0) && writeAllTo(fd, bytes)
+        const bool written = (!replacing || SetFileModeWherePossible(fd, mode))
+                             && writeAllTo(fd, bytes)
                              && ::fsync(fd) == 0;
         if (!written)
             code = errno;

@@ -63,6 +63,18 @@ QString SaveTempMark();
 // the machine stopped). Nothing else is touched. Returns how many went.
 int RemoveSaveLeftovers(const QString &folder);
 
+// Gives the open file the permission bits, as fchmod does. A file system
+// that keeps no Unix permissions (FAT through FUSE, some network shares)
+// refuses with ENOSYS, ENOTSUP or EPERM: that is no failure, since the
+// program creates its files readable by their owner only wherever that
+// means something. Returns false, with errno set, on any other failure.
+bool SetFileModeWherePossible(int fd, unsigned int mode);
+
+// For the tests: a stand-in for the system's fchmod, so that a file system
+// without permissions can be played (nullptr: the system's again).
+using FileModeCall = int (*)(int fd, unsigned int mode);
+void SetFileModeCallForTests(FileModeCall call);
+
 // Short (8.3) path components do not exist here: returns the path unchanged.
 QString GetLongPath(const QString &path);
 

@@ -26,6 +26,7 @@
 #include "transcription/Searcher.h"
 #include "transcription/Transcription.h"
 #include "transcription/clsFlexPrint.h"
+#include "transcription/clsWorkFile.h"
 #include "transcription/frmFind.h"
 #include "windows/FormBackground.h"
 #include "windows/frmDistricts.h"
@@ -365,6 +366,9 @@ bool Form1::Form_QueryUnload(int UnloadMode)
     // in the work file for the next start to offer back.
     const bool bySystem = UnloadMode == AppTaskManager;
     const bool keepWorkFile = bySystem && gChangeMonitor && gChangeMonitor->AnyChange();
+    // What the open cell holds is kept too, as leaving it would keep it.
+    if (keepWorkFile && gWorkFile)
+        gWorkFile->SaveOpenRow();
     if (!bySystem && gChangeMonitor && gChangeMonitor->AnyChange() && gProject) {
         const int answer = ShowMessage(
             reason + kCrLf + QStringLiteral("Do you want to Save your data first?"),

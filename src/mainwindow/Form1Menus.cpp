@@ -6,12 +6,14 @@
 #include "mainwindow/Form1MenuItems.h"
 #include "mainwindow/MenuState.h"
 #include "transcription/Recent_files.h"
+#include "transcription/clsWorkFile.h"
 #include "windows/OpenDialog.h"
 #include "windows/frmAbout.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 // The menu bar, the grid's right-click menus and the state of their items.
 
@@ -391,6 +393,19 @@ void Form1::CreateMenus()
     ConnectFormattingCommands();
     ConnectOptionCommands();
     ConnectScanCommands();
+
+    // The step every command shares, after the command: a change it made
+    // in the open cell (a case change, a word deleted, the box cleared), or
+    // one the cell held already, goes to the work file at once, so that no
+    // command can leave it out. Connected last, so that it runs last.
+    const auto keepOpenRow = [] {
+        if (gWorkFile)
+            gWorkFile->SaveOpenRow();
+    };
+    for (QAction *action : mMenus->items())
+        connect(action, &QAction::triggered, this, keepOpenRow);
+    if (auto *key = findChild<QShortcut *>(QStringLiteral("mnuCopySurnameKey")))
+        connect(key, &QShortcut::activated, this, keepOpenRow);
 }
 
 QAction *Form1::MenuItem(const QString &controlName) const

@@ -10,6 +10,7 @@
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/Transcription.h"
+#include "transcription/clsWorkFile.h"
 #include "upload/InternetConnection.h"
 #include "upload/frmUpload.h"
 
@@ -68,6 +69,10 @@ bool Form1::CheckFinalPageLine()
     // keeps all its digits.
     const int width = std::max<int>(gProject->PageNumberLength(), int(digits.size()));
     grid.setTextMatrix(last, 1, QStringLiteral("+PAGE,") + digits.rightJustified(width, u'0'));
+    // The line goes to the work file before the save puts it in the batch
+    // file.
+    if (gWorkFile)
+        gWorkFile->SaveRowsToWork({last});
     t.SaveData(false);
     return true;
 }

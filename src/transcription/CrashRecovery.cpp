@@ -35,7 +35,8 @@ bool RebuildFromWorkFile()
 {
     // A folder at the work file's path holds no batch to offer; the
     // transcriber is told it is in the way.
-    if (!gWorkFile || gWorkFile->FolderInTheWay() || !gWorkFile->WorkExists())
+    if (!gWorkFile || gWorkFile->FolderInTheWay()
+        || (!gWorkFile->WorkExists() && !gWorkFile->WorkFileMissing()))
         return false;
     const int answer = SystemMessageBox(
         QStringLiteral("Your previous run of Pelkar did not closedown properly. Would you like me "

@@ -356,13 +356,26 @@ void Transcription::FillDown(const QString &text)
         mGrid->setRedraw(false);
         const int lastOldRow = mGrid->Rows() - 1;
         const int first = gCurrentRow + 1;
-        const int last = gCurrentRow + int(*count);
+        // The copies go into entries only: a page or comment line on the
+        // way keeps its text and is passed over, and the copies go on
+        // below it.
+        QList<int> targets;
+        if (!newRows) {
+            for (int row = first; row <= lastOldRow && targets.size() < *count; ++row) {
+                if (!BeginsAsCommentLine(mGrid->textRef(row, 1)))
+                    targets << row;
+            }
+        }
         // The new rows go in as one block: numbered once, not once per row.
-        const int added = newRows ? int(*count) : std::max(0, last - lastOldRow);
-        if (added > 0)
-            InsertRowsInGrid(newRows ? first : lastOldRow + 1, added);
+        const int added = int(*count) - int(targets.size());
+        if (added > 0) {
+            const int at = newRows ? first : lastOldRow + 1;
+            InsertRowsInGrid(at, added);
+            for (int i = 0; i < added; ++i)
+                targets << at + i;
+        }
         QList<int> filled{gCurrentRow}; // its text was trimmed above
-        for (int row = first; row <= last; ++row) {
+        for (const int row : std::as_const(targets)) {
             mGrid->setTextMatrix(row, gCurrentCol, fill);
             filled << row;
         }
@@ -409,9 +422,22 @@ void Transcription::FillUp(const QString &text)
                                        "many copies"),
                         Mb::Critical);
         } else if (*count >= 1) {
-            const int last = gCurrentRow - int(*count);
-            bool overwrite = true;
-            for (int row = gCurrentRow - 1; row >= last; --row) {
+            // The nearest entries above, nearest first: page and comment
+            // lines keep their text and are passed over.
+            QList<int> targets;
+            for (int row = gCurrentRow - 1; row >= 2 && targets.size() < *count; --row) {
+                if (!BeginsAsCommentLine(mGrid->textRef(row, 1)))
+                    targets << row;
+            }
+            bool overwrite = targets.size() == *count;
+            if (!overwrite) {
+                ShowMessage(QStringLiteral("There are insufficient rows available to insert that "
+                                           "many copies"),
+                            Mb::Critical);
+            }
+            for (const int row : std::as_const(targets)) {
+                if (!overwrite)
+                    break;
                 if (!VbTrim(mGrid->TextMatrix(row, gCurrentCol)).isEmpty()) {
                     overwrite = ShowMessage(QStringLiteral("There is data in row ")
                                                 + mGrid->TextMatrix(row, 0)
@@ -423,10 +449,10 @@ void Transcription::FillUp(const QString &text)
             }
             if (overwrite) {
                 mGrid->setRedraw(false);
-                for (int row = gCurrentRow - 1; row >= last; --row)
+                for (const int row : std::as_const(targets))
                     mGrid->setTextMatrix(row, gCurrentCol, fill);
                 if (gWorkFile)
-                    gWorkFile->SaveGridToWork();
+                    gWorkFile->SaveRowsToWork(targets + QList<int>{gCurrentRow});
                 mGrid->setRedraw(true);
                 // Else a fill that is the only change since the last save
                 // would be lost at exit.

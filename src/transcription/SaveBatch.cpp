@@ -18,6 +18,7 @@
 #include "lists/Districts.h"
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
+#include "transcription/clsWorkFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,6 +228,11 @@ bool Transcription::SaveData(bool showResults, const QString &path)
         return false;
     mSaving = true;
     Project &project = *gProject;
+    // Whatever way the save was reached (a command, the close box), the
+    // batch file never holds a change the work file lacks: a crash after
+    // the save must not bring back the row as it was.
+    if (gWorkFile)
+        gWorkFile->SaveOpenRow();
 
     bool written = false;
     bool errorFlag = false;

@@ -6,6 +6,7 @@
 #include "core/Services.h"
 #include "transcription/EntryBoxes.h"
 #include "transcription/GridBindings.h"
+#include "transcription/clsWorkFile.h"
 
 namespace {
 // Entries the table grows by when it is full.
@@ -131,6 +132,12 @@ bool Transcription::CheckInvalidEntries(bool validate)
         Boxes().GiveFocusBack();
         return false;
     }
+
+    // The command that checked the cell may save, send or change other rows
+    // next: the open row goes to the work file first, so that no file ever
+    // holds what the work file does not.
+    if (gWorkFile)
+        gWorkFile->SaveOpenRow();
 
     EntryBoxes &boxes = Boxes();
     if (boxes.RichTextboxVisible())

@@ -7,6 +7,7 @@
 #include "core/MessageWindows.h"
 #include "core/Project.h"
 #include "core/Services.h"
+#include "core/TextHelpers.h"
 #include "core/ShowStatusSink.h"
 #include "core/UserSettings.h"
 #include "core/VbHelpers.h"
@@ -18,6 +19,7 @@
 #include "transcription/Transcription.h"
 
 #include <QCursor>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -137,6 +139,13 @@ QString RowList(const QList<int> &rows)
     return text + named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+// What tells one file from another on the disk: its device and inode;
+// {0, 0} when there is no such file.
+std::pair<quint64, quint64> IdentityOf(const struct stat &info)
+{
+    return {quint64(info.st_dev), quint64(info.st_ino)};
+}
+
 clsWorkFile::WritePointHook &PointHook()
 {
     static clsWorkFile::WritePointHook hook;
@@ -215,6 +224,8 @@ bool clsWorkFile::FolderInTheWay()
 void clsWorkFile::CloseWork()
 {
     mWholeCopy.reset();
+    mHoldsHeader = false;
+    mWholeRevision.reset();
     if (mFile.isOpen())
         mFile.close();
     mHandle = 0;
@@ -244,6 +255,8 @@ bool clsWorkFile::OpenWork(bool read)
     }
     if (mFile.isOpen())
         mFile.close();
+    mHoldsHeader = false;
+    mWholeRevision.reset();
     mFile.setFileName(path);
     // Writing unbuffered: every write goes straight to the file, so the
     // flush after it is the only step between the write and the disk.
@@ -329,10 +342,7 @@ bool clsWorkFile::RewriteWhole()
 {
     mRewriting = true;
     mWriteFailed = false;
-    QByteArray header;
-    if (!BuildHeaderRecords(header))
-        header = OldHeaderRecords();
-    const bool written = RewriteFile(header, nullptr);
+    const bool written = RewriteFile(HeaderForWholeWrite(), nullptr);
     mRewriting = false;
     if (mWriteFailed)
         return false;
@@ -468,6 +478,11 @@ bool clsWorkFile::BuildHeaderRecords(QByteArray &records)
             continue;
         int pos = -1;
         if (!Cp1252::canEncode(line, &pos) || line.size() > mRecordLength) {
+            // Every whole write builds the header again: the same line is
+            // told once, not at each row command.
+            if (mHeaderLineTold == line)
+                return false;
+            mHeaderLineTold = line;
             ShowMessage(QStringLiteral("The batch header line") + kCrLf + line + kCrLf
                             + QStringLiteral("cannot be kept safe against a crash: it is longer "
                                              "than ")
@@ -531,7 +546,7 @@ bool clsWorkFile::SaveBatchToWork()
     // written, under the header records the file holds.
     const bool headerBuilt = BuildHeaderRecords(records);
     if (!headerBuilt)
-        records = OldHeaderRecords();
+        records = KeptHeaderRecords();
     const bool written = RewriteFile(records, nullptr);
     if (headerBuilt && written)
         mWholeCopy = WholeCopy{mGrid, mGrid->textRevision(), header};
@@ -542,7 +557,7 @@ bool clsWorkFile::DeleteWorkRow(int row)
 {
     if (mDisabled)
         return false;
-    if (mWriteFailed && !mRewriting)
+    if (NeedsWholeWrite())
         return RewriteWhole();
     return WriteRecord(u'-' + QString::number(row), row + kFirstRowRecord, true);
 }
@@ -557,9 +572,68 @@ bool clsWorkFile::SaveRowToWork(int row, bool flushNow)
         ShowMessage(problem, Mb::Critical, kProductName);
         return false;
     }
-    if (mWriteFailed && !mRewriting)
+    if (NeedsWholeWrite())
         return RewriteWhole();
     return WriteRecord(text, row + kFirstRowRecord, flushNow);
+}
+
+std::pair<quint64, quint64> clsWorkFile::FileIdentity(int fd, qint64 *size)
+{
+    struct stat info {};
+    // A file removed from its folder is no work file any more.
+    if (fd < 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0)
+        return {0, 0};
+    if (size)
+        *size = qint64(info.st_size);
+    return IdentityOf(info);
+}
+
+std::pair<quint64, quint64> clsWorkFile::FileIdentity(const QByteArray &path)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(path.constData(), &info) != 0)
+        return {0, 0};
+    return IdentityOf(info);
+}
+
+bool clsWorkFile::NeedsWholeWrite()
+{
+    if (mRewriting)
+        return false;
+    if (mWriteFailed)
+        return true;
+    // A record written into a file without its header, or into one that
+    // was removed or replaced under the program (a clean-up tool, a sync
+    // client), would leave nothing the rebuild can read: the header and
+    // every row go into a new file instead.
+    if (mHandle < 1)
+        return false;
+    if (!mHoldsHeader || mOpenIdentity == std::pair<quint64, quint64>{0, 0})
+        return true;
+    // Cut short in place (emptied by another program) counts as gone too.
+    qint64 size = 0;
+    return FileIdentity(mFile.handle(), &size) != mOpenIdentity || size < mLastHeader.size()
+           || FileIdentity(mOpenPath) != mOpenIdentity;
+}
+
+bool clsWorkFile::SaveOpenRow()
+{
+    if (mDisabled || !mGrid || !gChangeMonitor || !gChangeMonitor->RowChanged())
+        return true;
+    // No work file in use (the file deleted by the command, or begun for a
+    // new batch whose header is not written yet) is none to write.
+    if ((mHandle < 1 || !mHoldsHeader) && !mWriteFailed)
+        return true;
+    const int row = gCurrentRow;
+    if (row < 2 || row >= mGrid->Rows())
+        return true;
+    const std::uint64_t revision = mGrid->textRevision();
+    if (mWholeRevision == revision || (mOpenRow == row && mOpenRowRevision == revision))
+        return true;
+    const bool written = SaveRowToWork(row);
+    mOpenRow = row;
+    mOpenRowRevision = revision;
+    return written;
 }
 
 void clsWorkFile::TellRowsRefused(const QString &firstProblem, int refused)
@@ -575,7 +649,7 @@ bool clsWorkFile::SaveRowsToWork(QList<int> rows)
 {
     if (mDisabled || !mGrid)
         return false;
-    if (mWriteFailed && !mRewriting)
+    if (NeedsWholeWrite())
         return RewriteWhole();
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -597,17 +671,35 @@ bool clsWorkFile::SaveRowsToWork(QList<int> rows)
         }
         return WriteRecord(text, rows.first() + kFirstRowRecord, true);
     }
-    const QByteArray header = OldHeaderRecords();
-    return RewriteFile(header, &rows);
+    return RewriteFile(HeaderForWholeWrite(), &rows);
 }
 
 bool clsWorkFile::SaveGridToWork()
 {
     if (mDisabled || !mGrid)
         return false;
-    if (mWriteFailed && !mRewriting)
+    if (NeedsWholeWrite())
         return RewriteWhole();
-    return RewriteFile(OldHeaderRecords(), nullptr);
+    return RewriteFile(HeaderForWholeWrite(), nullptr);
+}
+
+QByteArray clsWorkFile::HeaderForWholeWrite()
+{
+    // The header the batch holds now: a command that changed the header
+    // and the rows together (a header edit that converts the grid) writes
+    // both in one step, and a file removed under the program comes back
+    // whole.
+    QByteArray header;
+    if (BuildHeaderRecords(header))
+        return header;
+    return KeptHeaderRecords();
+}
+
+QByteArray clsWorkFile::KeptHeaderRecords()
+{
+    // A header line that cannot be kept has been told: the last header
+    // this run wrote whole stands in for it, else the one on disk.
+    return mLastHeader.isEmpty() ? OldHeaderRecords() : mLastHeader;
 }
 
 QByteArray clsWorkFile::OldHeaderRecords()
@@ -706,11 +798,24 @@ int ReplaceFileWith(const QString &target, const QByteArray &header, const QByte
                     qint64 rowsAt, const std::function<void(const char *)> &point)
 {
     const QByteArray temp = QFile::encodeName(target + QStringLiteral(".new"));
-    const int fd = ::open(temp.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Created afresh, so that the file is this run's own: what a cut-short
+    // write left under that name is no copy anyone needs once a new write
+    // begins.
+    ::unlink(temp.constData());
+    const int fd =
+        ::open(temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
     const qsizetype half = rows.size() / 2;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllAt(fd, header.constData(), header.size(), 0);
+    bool ok = SetFileModeWherePossible(fd, 0600)
+              && WriteAllAt(fd, header.constData(), header.size(), 0);
+    // The records between the header and the rows are never written: zero
+    // bytes, written out, since a file system without holes (FAT through
+    // FUSE) refuses a write past the end of a file.
+    if (ok && !rows.isEmpty() && rowsAt > header.size()) {
+        const QByteArray gap(rowsAt - header.size(), '\0');
+        ok = WriteAllAt(fd, gap.constData(), gap.size(), header.size());
+    }
     if (ok && point)
         point("whole-header");
     ok = ok && WriteAllAt(fd, rows.constData(), half, rowsAt);
@@ -769,6 +874,13 @@ bool clsWorkFile::ReplaceWhole(const QByteArray &header, const QByteArray &rows)
     mOpenError = 0;
     mHighestRecord = rows.isEmpty() ? int(head.size() / mRecordLength)
                                     : 1 + kFirstRowRecord + int(rows.size() / mRecordLength) - 1;
+    mHoldsHeader = !head.isEmpty();
+    if (mHoldsHeader)
+        mLastHeader = head;
+    mOpenPath = QFile::encodeName(path);
+    mOpenIdentity = FileIdentity(mFile.handle());
+    // Every row as the grid holds it now is in the file.
+    mWholeRevision = mGrid ? std::optional(mGrid->textRevision()) : std::nullopt;
     return true;
 }
 
@@ -897,15 +1009,11 @@ QString clsWorkFile::SetAsideWorkFile()
     const QString path = WorkFilePath();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QString();
-    // A name of its own each time: no later rebuild may replace what an
-    // earlier one could not read.
-    const QString stamp = Services::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 1; n < 100; ++n) {
-        const QString target = path + u'-' + stamp + (n > 1 ? u'-' + QString::number(n) : QString());
-        if (!QFileInfo::exists(target) && QFile::rename(path, target))
-            return target;
-    }
-    return QString();
+    const QString target = SetAsideName();
+    if (target.isEmpty() || !QFile::rename(path, target))
+        return QString();
+    SyncFolder(target);
+    return target;
 }
 
 bool clsWorkFile::KeepBackup()
@@ -929,30 +1037,207 @@ bool clsWorkFile::KeepBackup()
     return true;
 }
 
-bool clsWorkFile::UseBackupInstead(const QString &why)
+QString clsWorkFile::SetAsideName() const
 {
-    const QString backup = BackupPath();
-    const QFileInfo kept(backup);
+    const QString path = WorkFilePath();
+    // A name of its own each time: no later rebuild may replace what an
+    // earlier one could not read.
+    const QString stamp = Services::clock().now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString target = path + u'-' + stamp + (n > 1 ? u'-' + QString::number(n) : QString());
+        if (!QFileInfo::exists(target))
+            return target;
+    }
+    return QString();
+}
+
+QString clsWorkFile::KeepAsideCopy()
+{
+    QFile work(WorkFilePath());
+    const QString target = SetAsideName();
+    if (target.isEmpty() || !work.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = work.readAll();
+    if (work.error() != QFileDevice::NoError)
+        return QString();
+    // Written new, flushed and its folder flushed before anything replaces
+    // the work file: at every moment one of them holds what was read.
+    const int fd = ReplaceFileWith(target, bytes, QByteArray(), 0, nullptr);
+    if (fd < 0)
+        return QString();
+    ::close(fd);
+    return target;
+}
+
+using CopyContents = clsWorkFile::CopyContents;
+
+namespace {
+
+CopyContents InspectCopy(const QString &path, int recordLength)
+{
+    CopyContents copy;
+    copy.path = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return copy;
+    copy.modified = QFileInfo(path).lastModified();
+    // Read record by record: a copy may be the size of a long batch.
+    const auto next = [&file, recordLength](QString &text) {
+        const QByteArray bytes = file.read(recordLength);
+        text = Cp1252::decode(bytes);
+        return bytes.size();
+    };
+    QString record;
+    int taken = 0;
+    bool first = true;
+    while (taken < kHeaderLinesTaken) {
+        if (next(record) != recordLength || record.contains(QChar(0)))
+            return copy;
+        const QString line = VbRTrim(record);
+        if (first && line.left(5).compare(QLatin1String("+INFO"), Qt::CaseInsensitive) != 0)
+            return copy;
+        first = false;
+        if (line.left(7).compare(QLatin1String("+CREDIT"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (++taken == 2)
+            copy.batchName = VbTrim(SplitQuoted(line, u',').value(4));
+    }
+    if (!file.seek(qint64(kFirstRowRecord + 1) * recordLength))
+        return copy;
+    bool damaged = false;
+    int blankRun = 0;
+    int fields = -1;
+    for (int expected = 2; expected <= kMostRows; ++expected) {
+        const qint64 got = next(record);
+        if (got < recordLength) {
+            damaged = got > 0 && !IsBlankRecord(record);
+            break;
+        }
+        if (IsBlankRecord(record)) {
+            if (++blankRun > kLongestBlankRun) {
+                damaged = true;
+                break;
+            }
+            continue;
+        }
+        blankRun = 0;
+        if (record.contains(QChar(0))) {
+            damaged = true;
+            continue;
+        }
+        const QStringList parts = VbRTrim(record).split(u'\t');
+        if (IsRowNumber(parts.first(), expected)) {
+            // A data row has one field a column; all of them alike.
+            if (parts.size() > 2) {
+                if (fields < 0)
+                    fields = int(parts.size());
+                else if (fields != parts.size())
+                    damaged = true;
+            }
+            ++copy.rows;
+        } else if (!IsRecordNumber(parts.first())) {
+            damaged = true;
+        }
+    }
+    copy.whole = !damaged;
+    return copy;
+}
+
+} // namespace
+
+std::optional<CopyContents> clsWorkFile::MostCompleteCopy(int rowsBack,
+                                                          const QString &batchName) const
+{
+    const QString path = WorkFilePath();
+    if (path.isEmpty())
+        return std::nullopt;
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QString name = QFileInfo(path).fileName();
+    // Not the new file a whole write left: cut short at a record's end it
+    // reads as whole as a finished one, and the first write of a batch
+    // being loaded leaves one while the batch is safe in its own file.
+    QStringList names{name + QStringLiteral(".bak")};
+    for (const QString &aside : folder.entryList({name + QStringLiteral("-*")}, QDir::Files)) {
+        if (!aside.endsWith(QLatin1String(".new")))
+            names << aside;
+    }
+    std::optional<CopyContents> best;
+    for (const QString &candidate : std::as_const(names)) {
+        const QString file = folder.filePath(candidate);
+        if (!QFileInfo(file).isFile())
+            continue;
+        CopyContents copy = InspectCopy(file, mRecordLength);
+        if (!copy.whole || copy.rows <= rowsBack
+            || (!batchName.isNull() && copy.batchName != batchName))
+            continue;
+        if (!best || std::pair(copy.rows, copy.modified) > std::pair(best->rows, best->modified))
+            best = std::move(copy);
+    }
+    return best;
+}
+
+std::optional<CopyContents> clsWorkFile::CopyOfTheCutWrite() const
+{
+    const QString path = WorkFilePath();
+    const QString cut = path + QStringLiteral(".new");
+    if (path.isEmpty() || QFileInfo::exists(path) || !QFileInfo(cut).isFile())
+        return std::nullopt;
+    // A whole write cut short after the work file had gone (removed, or
+    // set aside by an older rebuild): a copy of the same batch beside it
+    // holding more than the write had reached.
+    const CopyContents reached = InspectCopy(cut, mRecordLength);
+    if (reached.batchName.isEmpty())
+        return std::nullopt;
+    return MostCompleteCopy(reached.rows, reached.batchName);
+}
+
+bool clsWorkFile::WorkFileMissing() const
+{
+    return CopyOfTheCutWrite().has_value();
+}
+
+bool clsWorkFile::OfferOtherCopy(const QString &why, int rowsBack)
+{
+    const QString path = WorkFilePath();
     // Once a rebuild: the copy itself may be what could not be read.
-    if (mBackupOffered || backup.isEmpty() || !kept.isFile()
-        || kept.size() < qint64(kFirstRowRecord + 2) * mRecordLength)
+    if (mCopyOffered || path.isEmpty())
         return false;
-    mBackupOffered = true;
-    if (ShowMessage(why + kCrLf
-                        + QStringLiteral("Pelkar kept a copy of your work file when it last "
-                                         "recovered your work:")
-                        + kCrLf + QDir::toNativeSeparators(backup) + kCrLf
+    mCopyOffered = true;
+    const std::optional<CopyContents> best =
+        QFileInfo::exists(path) ? MostCompleteCopy(rowsBack) : CopyOfTheCutWrite();
+    if (!best)
+        return false;
+
+    const QString kind = best->path.endsWith(QLatin1String(".bak"))
+                             ? QStringLiteral("Pelkar kept a copy of your work file when it last "
+                                              "recovered your work:")
+                             : QStringLiteral("Pelkar set a copy of your work file aside when it "
+                                              "last recovered your work:");
+    QString holds = QStringLiteral("It holds ") + QString::number(best->rows)
+                    + (best->rows == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
+    if (!best->batchName.isEmpty())
+        holds += QStringLiteral(" of the batch ") + best->batchName;
+    holds += u'.';
+    if (ShowMessage(why + kCrLf + kind + kCrLf + QDir::toNativeSeparators(best->path) + kCrLf
+                        + holds + kCrLf
                         + QStringLiteral("Would you like to recover your work from that copy?"),
                     Mb::YesNo | Mb::Question, kProductName)
         != Mb::Yes)
         return false;
-    QFile copy(backup);
+
+    CloseWork();
+    // The work file as it stands is kept under a name of its own, durably,
+    // before the copy takes its place.
+    if (QFileInfo(path).isFile() && KeepAsideCopy().isEmpty())
+        return false;
+    QFile copy(best->path);
     if (!copy.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = copy.readAll();
-    // The work file as it stands is kept under a name of its own.
-    SetAsideWorkFile();
-    const int fd = ReplaceFileWith(WorkFilePath(), bytes, QByteArray(), 0, nullptr);
+    if (copy.error() != QFileDevice::NoError)
+        return false;
+    const int fd = ReplaceFileWith(path, bytes, QByteArray(), 0,
+                                   [](const char *point) { AtWritePoint(point); });
     if (fd < 0)
         return false;
     ::close(fd);
@@ -998,8 +1283,14 @@ void clsWorkFile::TellIfShorterThanBatchFile()
 
 bool clsWorkFile::RestoreWorkfile()
 {
-    if (!gProject || !gTranscription || !mGrid || !WorkExists())
+    if (!gProject || !gTranscription || !mGrid)
         return false;
+    if (!WorkExists()) {
+        // A whole write cut short after the file had gone: what it wrote,
+        // or a copy kept earlier, may still hold the batch.
+        return WorkFileMissing() && OfferOtherCopy(QStringLiteral("Your work file is missing."), 0)
+               && RestoreWorkfile();
+    }
     WaitCursor hourglass;
     ZeroCount();
     std::optional<EventsOffGuard> quiet;
@@ -1007,9 +1298,10 @@ bool clsWorkFile::RestoreWorkfile()
     gProject->ClearHeader();
 
     const auto giveUp = [this](const QString &firstLine) {
-        if (UseBackupInstead(firstLine.startsWith(QLatin1String("Workfile is empty"))
-                                 ? QStringLiteral("Your work file is empty.")
-                                 : QStringLiteral("Your work file cannot be read.")))
+        if (OfferOtherCopy(firstLine.startsWith(QLatin1String("Workfile is empty"))
+                               ? QStringLiteral("Your work file is empty.")
+                               : QStringLiteral("Your work file cannot be read."),
+                           0))
             return RestoreWorkfile();
         const QString kept = SetAsideWorkFile();
         QString text = firstLine + kCrLf;
@@ -1072,6 +1364,8 @@ bool clsWorkFile::RestoreWorkfile()
     // stands for. Blank records, records never written, deleted rows and
     // records of other rows are what the writer leaves: they are passed over.
     QList<int> unreadable;
+    // The rows whose records read whole but do not have the batch's columns.
+    QList<int> unplaced;
     // The row whose record a failed read, or a file that ends part-way
     // through a record (a write cut short), stopped the rebuild at; 0 when
     // the file was read to its end.
@@ -1106,15 +1400,12 @@ bool clsWorkFile::RestoreWorkfile()
         }
         const QStringList fields = VbRTrim(record).split(u'\t');
         if (IsRowNumber(fields.first(), expected)) {
-            if (PlaceRow(fields.mid(1), gridRow)) {
+            // A record of the row's number that does not fit the batch's
+            // columns is told with the others, once, after the loop.
+            if (PlaceRow(fields.mid(1), gridRow))
                 ++gridRow;
-            } else {
-                unreadable << expected;
-                ShowMessage(QStringLiteral("Unknown record in workfile ")
-                            + QString::number(expected));
-                ShowMessage(PleaseReport() + QStringLiteral(" immediately"), Mb::Critical,
-                            kProductName);
-            }
+            else
+                unplaced << expected;
         } else if (!IsRecordNumber(fields.first())) {
             unreadable << expected;
         }
@@ -1122,11 +1413,19 @@ bool clsWorkFile::RestoreWorkfile()
     gTranscription->SetRowCount(std::max(rowsBefore, gridRow));
     mGrid->setRedraw(true);
 
-    const bool damaged = !unreadable.isEmpty() || cutAt > 0 || emptyFrom > 0;
+    const bool damaged =
+        !unreadable.isEmpty() || !unplaced.isEmpty() || cutAt > 0 || emptyFrom > 0;
     if (gridRow == 2
-        && UseBackupInstead(damaged ? QStringLiteral("Your work file holds no rows that can be "
-                                                     "read.")
-                                    : QStringLiteral("Your work file holds no rows.")))
+        && OfferOtherCopy(damaged ? QStringLiteral("Your work file holds no rows that can be "
+                                                   "read.")
+                                  : QStringLiteral("Your work file holds no rows."),
+                          0))
+        return RestoreWorkfile();
+    if (damaged && gridRow > 2
+        && OfferOtherCopy(QStringLiteral("Some of your work file cannot be read: ")
+                              + QString::number(gridRow - 2)
+                              + QStringLiteral(" rows came back from it."),
+                          gridRow - 2))
         return RestoreWorkfile();
     if (damaged && gridRow == 2) {
         // Nothing came back but the header: that is not the work that was
@@ -1145,9 +1444,11 @@ bool clsWorkFile::RestoreWorkfile()
         rewrite = KeepBackup();
         AtWritePoint("backup");
     } else {
-        // The file as read goes under a name of its own, so that neither the
-        // rewrite nor a later rebuild replaces the rows it may still hold.
-        const QString kept = SetAsideWorkFile();
+        // The file as read is copied under a name of its own, so that
+        // neither the rewrite nor a later rebuild replaces the rows it may
+        // still hold; the work file itself stays until the rewrite replaces
+        // it whole.
+        const QString kept = KeepAsideCopy();
         QString text = QStringLiteral("Some of your work could not be recovered.") + kCrLf;
         if (unreadable.size() == 1) {
             text += QStringLiteral("The work file's record for ") + RowList(unreadable)
@@ -1158,6 +1459,20 @@ bool clsWorkFile::RestoreWorkfile()
             text += QStringLiteral("The work file's records for ") + RowList(unreadable)
                     + QStringLiteral(" could not be read: those rows are missing from the batch, "
                                      "and the rows after them have moved up.")
+                    + kCrLf;
+        }
+        if (!unplaced.isEmpty()) {
+            text += QStringLiteral("The work file's ")
+                    + (unplaced.size() == 1 ? QStringLiteral("record for ")
+                                            : QStringLiteral("records for "))
+                    + RowList(unplaced)
+                    + (unplaced.size() == 1
+                           ? QStringLiteral(" does not fit the batch's columns: that row is "
+                                            "missing from the batch, and the rows after it "
+                                            "have moved up.")
+                           : QStringLiteral(" do not fit the batch's columns: those rows are "
+                                            "missing from the batch, and the rows after them "
+                                            "have moved up."))
                     + kCrLf;
         }
         if (emptyFrom > 0) {

@@ -23,6 +23,7 @@
 // instance lock in the data folder keeps out a second copy, whatever home
 // it runs from.
 
+#include <QDateTime>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -31,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class FlexGrid;
 
@@ -53,6 +55,10 @@ public:
     // True when a file stands at the work file's path (a folder there is
     // no work file: see FolderInTheWay).
     bool WorkExists() const;
+    // True when there is no work file but a whole write was cut short
+    // after it had gone (its new file lies beside) and a copy of the same
+    // batch beside it reads whole and holds more: the rebuild offers it.
+    bool WorkFileMissing() const;
     // True when a folder stands at the work file's path, so that no work
     // file can be kept. Tells the transcriber so, once until an open
     // succeeds again.
@@ -126,6 +132,15 @@ public:
     // row was refused or a write failed.
     bool SaveRowsToWork(QList<int> rows);
 
+    // The row of the cell being edited, when it holds a change (Change_Monitor)
+    // that the file does not: written and flushed as SaveRowToWork writes it.
+    // For the steps that commands share (the check of the open cell, a
+    // save, the end of a menu command), so that whatever a command put in
+    // the grid, or a save put in the batch file, is in the work file before
+    // anything else can happen. Writes nothing while no work file is in use.
+    // False when the row was refused or the write failed (told).
+    bool SaveOpenRow();
+
     // Why the grid row cannot be kept in one record: a message for the
     // transcriber naming the row and the cure, or "" when it fits. A record
     // never holds more than WorkLength bytes, nor a character that
@@ -154,10 +169,15 @@ public:
     // copies the file to "PelkarWork.bak" beside it and rewrites it from the
     // rebuilt state. Blank records, deleted rows and records of other rows
     // are passed over, and the rows after them close up.
-    // Records that cannot be read (not what the writer writes, or cut short
-    // at the file's end) are passed over too, and told in one message; the
-    // file as read is then renamed "PelkarWork-" and the time instead of the
-    // copy, so that no later rebuild replaces it, and a new one is written.
+    // Records that cannot be read (not what the writer writes, cut short at
+    // the file's end, or not of the batch's columns) are passed over too,
+    // and told in one message; the file as read is then copied to
+    // "PelkarWork-" and the time instead of the ".bak" copy, so that no
+    // later rebuild replaces it, and the work file rewritten.
+    // A work file that is missing (WorkFileMissing), empty or damaged makes
+    // the rebuild offer a more complete copy from beside it first
+    // (OfferOtherCopy). Nothing is renamed, deleted or replaced before what
+    // replaces it is written whole and flushed.
     // Returns false, after telling the transcriber, when there is no work
     // file, when the header cannot be read, or when records could not be
     // read and no row came back: the work file is then renamed the same way
@@ -200,6 +220,20 @@ private:
     QByteArray OldRecords(int first, int count);
     // The header records the file on disk holds.
     QByteArray OldHeaderRecords();
+    // The header records for a whole write: the header the project holds,
+    // or, when a line of it cannot be kept (told), KeptHeaderRecords.
+    QByteArray HeaderForWholeWrite();
+    // The header this run last wrote whole, else the one on disk.
+    QByteArray KeptHeaderRecords();
+    // Whether the next write must be a whole one: an earlier write failed,
+    // or the file open holds no header, or is no longer the one at the work
+    // file's path (removed or replaced under the program).
+    bool NeedsWholeWrite();
+    // The device and inode of the open file (its size in size), or of the
+    // file at the path; {0, 0} for none, or for an open file removed from
+    // its folder.
+    static std::pair<quint64, quint64> FileIdentity(int fd, qint64 *size = nullptr);
+    static std::pair<quint64, quint64> FileIdentity(const QByteArray &path);
     // The header records and every grid row written whole into a new file
     // that replaces the work file (ReplaceWhole). A row RowProblem refuses
     // keeps its record from the file on disk when `listed` names the rows
@@ -238,11 +272,44 @@ private:
     // the user alone; a copy larger than the file stays. False when no copy
     // could be kept.
     bool KeepBackup();
-    // The work file holds nothing to rebuild (why says so) while the copy
-    // an earlier rebuild kept holds rows: offered once a rebuild, and on
-    // Yes put in the work file's place, the work file set aside.
-    bool UseBackupInstead(const QString &why);
-    bool mBackupOffered = false;
+public:
+    // What a copy of the work file holds, read without touching the batch:
+    // whether its header and every record read as the writer writes them,
+    // how many rows it holds, and the batch it names.
+    struct CopyContents
+    {
+        QString path;
+        bool whole = false;
+        int rows = 0;
+        QString batchName;
+        QDateTime modified;
+    };
+
+private:
+    // The copy beside the work file (".bak", the set-aside ones) that reads
+    // whole and holds the most rows, more than rowsBack; of that batch only
+    // when batchName is given.
+    std::optional<CopyContents> MostCompleteCopy(int rowsBack,
+                                                 const QString &batchName = QString()) const;
+    // No work file, but the new file of a whole write cut short: the most
+    // complete copy of the batch that write was for, when one beside it
+    // holds more than the write had reached.
+    std::optional<CopyContents> CopyOfTheCutWrite() const;
+    // A name of its own for a work file kept aside: "PelkarWork-" and the
+    // time, never one that exists.
+    QString SetAsideName() const;
+    // The work file copied under SetAsideName, written new and flushed
+    // with its folder; the copy's path, or "" when none could be kept.
+    QString KeepAsideCopy();
+    // The work file is missing, empty or damaged (why says so, and rowsBack
+    // is how many rows it gave, or the file is missing: WorkFileMissing):
+    // the copies beside it (the ".bak" copy, the set-aside ones) are read,
+    // and the most complete one that reads whole and holds more rows is
+    // offered by name, once a run.
+    // On Yes it takes the work file's place, the work file kept aside
+    // first; true then.
+    bool OfferOtherCopy(const QString &why, int rowsBack);
+    bool mCopyOffered = false;
     // After a rebuild: a save that would shorten the batch file asks first,
     // and a batch file holding more entries than came back is told now.
     void TellIfShorterThanBatchFile();
@@ -272,4 +339,16 @@ private:
     bool mWriteFailed = false; // a write was refused: the file is not whole
     bool mWriteFailTold = false;
     bool mRewriting = false;
+    // The file open holds its header records (a whole write made it).
+    bool mHoldsHeader = false;
+    QByteArray mLastHeader;       // the header records last written whole
+    QString mHeaderLineTold;      // a header line refused and told already
+    QByteArray mOpenPath;         // the path the open file was written under
+    std::pair<quint64, quint64> mOpenIdentity{0, 0};
+    // The grid's text revision at the last whole write, and the open row
+    // SaveOpenRow wrote last with the revision then: nothing to write again
+    // while it stands.
+    std::optional<std::uint64_t> mWholeRevision;
+    int mOpenRow = -1;
+    std::uint64_t mOpenRowRevision = 0;
 };

@@ -96,9 +96,10 @@ private:
 void tst_MessageWindows::setUpCase()
 {
     mSafetyFired = false;
-    // No test may hang on a modal window that its driver failed to close.
+    // No test may hang on a modal window that its driver failed to close;
+    // a driver that is only slow on a loaded machine is left to finish.
     mSafety = new QTimer(this);
-    mSafety->setInterval(4000);
+    mSafety->setInterval(kHangMsecs);
     connect(mSafety, &QTimer::timeout, this, [this] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible()) {
@@ -142,7 +143,7 @@ void tst_MessageWindows::whenModal(std::function<void(T *)> act)
 bool tst_MessageWindows::showActive(QWidget *w)
 {
     w->show();
-    return QTest::qWaitForWindowActive(w);
+    return QTest::qWaitForWindowActive(w, kHangMsecs);
 }
 
 void tst_MessageWindows::pressKeys(const KeyList &keys)
@@ -570,7 +571,7 @@ void tst_MessageWindows::saveResultsReplacedAndClosed()
     const QPointer<frmMessage> second = saveResultsWindows().value(0);
     QVERIFY(second);
     QCOMPARE(saveResultsWindows().size(), 1);
-    QVERIFY(QTest::qWaitForWindowActive(second));
+    QVERIFY(QTest::qWaitForWindowActive(second, kHangMsecs));
     QCOMPARE(QApplication::focusWidget(), second->Command1());
 
     // Its button closes it for good.

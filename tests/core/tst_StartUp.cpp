@@ -68,7 +68,7 @@ QByteArray readAll(const QString &path)
 // gone true); gives what it held at the end.
 QByteArray waitForFile(const QString &path, const QByteArray &bytes, bool gone = false)
 {
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(kHangMsecs);
     QByteArray now;
     do {
         now = readAll(path);
@@ -113,13 +113,13 @@ public:
         if (program.isEmpty())
             return false;
         mProcess.start(program, {data, batch});
-        return mProcess.waitForStarted(10000);
+        return mProcess.waitForStarted(kHangMsecs);
     }
     // Reads up to "ready step"; the grid rows it printed before it.
     bool waitForStep(int step, QStringList &rows)
     {
         rows.clear();
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(kHangMsecs);
         while (!deadline.hasExpired()) {
             while (mProcess.canReadLine()) {
                 const QString line = QString::fromUtf8(mProcess.readLine()).chopped(1);
@@ -137,7 +137,7 @@ public:
     QProcess::ExitStatus kill()
     {
         mProcess.kill(); // SIGKILL
-        mProcess.waitForFinished(60000);
+        mProcess.waitForFinished(kHangMsecs);
         return mProcess.exitStatus();
     }
     QString errors() { return QString::fromLocal8Bit(mProcess.readAllStandardError()); }
@@ -439,18 +439,13 @@ void tst_StartUp::secondCopyIsRefusedAndTouchesNothing()
     QFETCH(bool, otherRuntimeFolder);
     ProgramRun first(homePath(QStringLiteral("script1")), {QStringLiteral("Use Default"), QStringLiteral("Ok")});
     QVERIFY(first.start());
-    QVERIFY2(first.waitForMessages(2), qPrintable(first.errorOutput()));
-    QCOMPARE(first.messages()[1].prompt, WelcomeText());
-    // The first copy goes on starting after its welcome: wait until it
-    // leaves the files alone.
-    QStringList before = snapshot(home());
-    for (int i = 0; i < 50; ++i) {
-        QThread::msleep(200);
-        QStringList now = snapshot(home());
-        if (now == before)
-            break;
-        before = std::move(now);
-    }
+    QVERIFY2(first.waitForOutputLine(QStringLiteral("started")), qPrintable(first.errorOutput()));
+    QCOMPARE(first.messages().value(1).prompt, WelcomeText());
+    // Held still, locks and all, so that whatever changes in the files from
+    // here on is the second copy's doing (the first would save its
+    // settings once its window has stood still).
+    QVERIFY(first.holdStill());
+    const QStringList before = snapshot(home());
 
     const QString otherRuntime = QDir::temp().filePath(
         QStringLiteral("pelkar-runtime-%1").arg(QCoreApplication::applicationPid()));
@@ -499,13 +494,12 @@ void tst_StartUp::killedCopyDoesNotBlockTheNextStart()
         settings.open(QIODevice::ReadOnly) && settings.readAll().contains("\nInitialHelp=Y");
     ProgramRun next(homePath(QStringLiteral("script2")), {QStringLiteral("Ok")});
     QVERIFY(next.start());
-    if (welcomed) {
-        QVERIFY(next.waitForOutputLine(QStringLiteral("started")));
-        QVERIFY(next.messages().isEmpty());
-    } else {
-        QVERIFY(next.waitForMessages(1));
-        QCOMPARE(next.messages()[0].prompt, WelcomeText());
-    }
+    // Whatever the start asks, it asks before its start is over.
+    QVERIFY2(next.waitForOutputLine(QStringLiteral("started")), qPrintable(asked(next)));
+    const QList<MessageRecord> told = next.messages();
+    QVERIFY2(told.size() == (welcomed ? 0 : 1), qPrintable(asked(next)));
+    if (!welcomed)
+        QCOMPARE(told[0].prompt, WelcomeText());
     next.kill();
 }
 
@@ -518,6 +512,9 @@ void tst_StartUp::dataFolderOfARunningCopyIsRefused()
     ProgramRun first(homePath(QStringLiteral("script1")), {}, {batchFixture()});
     QVERIFY(first.start());
     QVERIFY2(first.waitForOutputLine(QStringLiteral("started")), qPrintable(first.errorOutput()));
+    // Held still, locks and all: what changes in the folder from here on
+    // is the second copy's doing.
+    QVERIFY(first.holdStill());
     const QByteArray work = readAll(workPath());
     QVERIFY(!work.isEmpty());
     const QStringList before = snapshot(documentsData());
@@ -587,9 +584,9 @@ void tst_StartUp::lockNoCopyHoldsIsTakenOver()
     } else if (content == QLatin1String("dead-process")) {
         QProcess gone;
         gone.start(QStringLiteral("sleep"), {QStringLiteral("0")});
-        QVERIFY(gone.waitForStarted());
+        QVERIFY(gone.waitForStarted(kHangMsecs));
         const qint64 pid = gone.processId();
-        QVERIFY(gone.waitForFinished());
+        QVERIFY(gone.waitForFinished(kHangMsecs));
         bytes = lockNaming(pid, QStringLiteral("pelkar"));
     } else if (content == QLatin1String("live-process")) {
         // A process number the system has given to a live process since.
@@ -1645,17 +1642,16 @@ void tst_StartUp::foldersOfAnyNameComeBackAtTheNextStart()
             QVERIFY2(first.waitForMessages(started + 1), qPrintable(first.errorOutput()));
         }
         if (crash) {
-            // Killed once its work is kept safe and its settings are saved.
-            QDeadlineTimer deadline(20000);
-            while (!deadline.hasExpired()
-                   && (readAll(work).size() < 1000
-                       || (!saveName.isEmpty()
-                           && !readAll(QDir(data).filePath(QStringLiteral("Pelkarini.txt")))
-                                   .contains("SavePath=/"))))
-                QThread::msleep(50);
-            QThread::msleep(300);
+            // Killed once its start is over (the batch loaded into the work
+            // file) and the save folder chosen is in its settings.
+            QVERIFY2(first.waitForOutputLine(QStringLiteral("started")), qPrintable(asked(first)));
+            QDeadlineTimer deadline(kHangMsecs);
+            while (!deadline.hasExpired() && !saveName.isEmpty()
+                   && !readAll(QDir(data).filePath(QStringLiteral("Pelkarini.txt")))
+                           .contains("SavePath=/"))
+                QThread::msleep(20);
             first.kill();
-            QVERIFY(QFileInfo::exists(work));
+            QVERIFY(readAll(work).size() >= 1000);
         } else {
             first.command(QStringLiteral("close"));
             QVERIFY2(first.waitForExit(), qPrintable(asked(first)));
@@ -1670,8 +1666,12 @@ void tst_StartUp::foldersOfAnyNameComeBackAtTheNextStart()
     // The next start finds every folder as it was chosen and offers the
     // batch: continued, or rebuilt from the work file.
     // A run killed before anything saved its settings shows the welcome
-    // again.
-    const bool welcomeAgain = crash && saveName.isEmpty();
+    // again; one that saved them (a close, a save folder chosen, or its
+    // window settled before the kill) has recorded the welcome as shown.
+    const bool welcomeAgain = !readAll(QDir(data).filePath(QStringLiteral("Pelkarini.txt")))
+                                   .contains("\r\nInitialHelp=Y\r\n");
+    if (!crash || !saveName.isEmpty())
+        QVERIFY(!welcomeAgain);
     QStringList next = crash ? QStringList{QStringLiteral("Yes"), QStringLiteral("Ok")}
                              : QStringList{QStringLiteral("Yes")};
     if (welcomeAgain)

@@ -23,6 +23,7 @@
 //
 // PELKAR_SETTINGS_CHANGE=CHANGE[\nARGUMENT...] settings_writer
 
+#include "HangLimit.h"
 #include "TypedBatch.h"
 
 #include "app/StartUp.h"
@@ -55,10 +56,11 @@ public:
 };
 
 // Lets the program run until the save it set going for a settling value
-// has run: the timer the project names so is then no longer active.
-void waitForSettledSave()
+// has run: the timer the project names so is then no longer active. False
+// when it is still settling at the hang limit.
+bool waitForSettledSave()
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(kHangMsecs);
     QCoreApplication::processEvents();
     for (;;) {
         // The settings' own timer and the district list's.
@@ -67,8 +69,10 @@ void waitForSettledSave()
             return t->isActive() && t->objectName().startsWith(QLatin1String("Pelkar"))
                    && t->objectName().endsWith(QLatin1String("Settle"));
         });
-        if (!settling || deadline.hasExpired())
-            return;
+        if (!settling)
+            return true;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 }
@@ -173,7 +177,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         if (!scanViewer() || !scanViewer()->isVisible())
             return fail("no scan viewer on view");
-        waitForSettledSave();
+        if (!waitForSettledSave())
+            return fail("the scan's settings never settled");
         if (change == QLatin1String("scan-zoom") && !chooseMenu(window, QStringLiteral("mnuZoomIn")))
             return fail("no zoom menu item");
         if (change == QLatin1String("scan-closed"))
@@ -185,7 +190,8 @@ int main(int argc, char **argv)
     } else {
         return fail("no such change");
     }
-    waitForSettledSave();
+    if (!waitForSettledSave())
+        return fail("the settings never settled");
     if (failures > 0 || !script->pending().isEmpty())
         return fail("an answer was not asked for");
 

@@ -61,12 +61,12 @@ public:
         environment.insert(QStringLiteral("PELKAR_SETTINGS_CHANGE"), arguments.join(u'\n'));
         mProcess.setProcessEnvironment(environment);
         mProcess.start(program, {});
-        return mProcess.waitForStarted(10000);
+        return mProcess.waitForStarted(kHangMsecs);
     }
     // Reads up to "changed"; the main window's frame in twips in frame.
     bool waitForChange(QRect &frame)
     {
-        QDeadlineTimer deadline(30000);
+        QDeadlineTimer deadline(kHangMsecs);
         while (!deadline.hasExpired()) {
             while (mProcess.canReadLine()) {
                 const QList<QByteArray> words = mProcess.readLine().trimmed().split(' ');
@@ -84,7 +84,7 @@ public:
     QProcess::ExitStatus kill()
     {
         mProcess.kill(); // SIGKILL
-        mProcess.waitForFinished(10000);
+        mProcess.waitForFinished(kHangMsecs);
         return mProcess.exitStatus();
     }
     QString errors()

@@ -37,13 +37,13 @@ public:
         if (program.isEmpty())
             return false;
         mProcess.start(program, {});
-        return mProcess.waitForStarted(10000);
+        return mProcess.waitForStarted(kHangMsecs);
     }
     // Reads up to "key n".
     bool waitForKey(int n)
     {
         const QByteArray wanted = "key " + QByteArray::number(n);
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(kHangMsecs);
         while (!deadline.hasExpired()) {
             while (mProcess.canReadLine()) {
                 if (mProcess.readLine().trimmed() == wanted)
@@ -58,7 +58,7 @@ public:
     QProcess::ExitStatus kill()
     {
         mProcess.kill(); // SIGKILL
-        mProcess.waitForFinished(10000);
+        mProcess.waitForFinished(kHangMsecs);
         return mProcess.exitStatus();
     }
     QString errors() { return QString::fromLocal8Bit(mProcess.readAllStandardError()); }

@@ -44,6 +44,9 @@ chmod 700 "$work/runtime"
 pids=()
 busy=()
 program_pid=
+# Every wait below waits for its event and goes on as soon as it comes;
+# only a hang lasts this many seconds, however loaded the machine.
+hang_limit=120
 
 finish() {
     local p
@@ -81,8 +84,8 @@ start_desktop() {
         >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
-    for _ in $(seq 200); do
-        [ -s "$work/display" ] && break
+    local deadline=$((SECONDS + hang_limit))
+    while [ ! -s "$work/display" ] && [ "$SECONDS" -lt "$deadline" ]; do
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.05
     done
@@ -91,14 +94,14 @@ start_desktop() {
         exit 77
     fi
     export DISPLAY=:$(head -1 "$work/display")
-    # A window manager that has not answered in 15 s is started once more:
-    # what is tested is the program, not how fast a loaded machine starts it.
+    # A window manager that ended before it answered is started once more.
     local attempt wm
     for attempt in 1 2; do
         HOME=$home openbox --sm-disable >>"$work/openbox.log" 2>&1 &
         wm=$!
         pids+=("$wm")
-        for _ in $(seq 300); do
+        deadline=$((SECONDS + hang_limit))
+        while [ "$SECONDS" -lt "$deadline" ]; do
             wmctrl -m >/dev/null 2>&1 && return
             kill -0 "$wm" 2>/dev/null || break
             sleep 0.05
@@ -148,7 +151,8 @@ send_command() {
 # once it has printed one after the command just sent.
 answer_of() {
     local before=$1 line
-    for _ in $(seq 200); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         line=$(tail -n +"$before" "$work/program.log" | grep -a "^$2 " | tail -1)
         [ -n "$line" ] && { echo "${line#"$2 "}"; return; }
         sleep 0.05
@@ -165,7 +169,8 @@ ask() {
 }
 
 wait_end() {
-    for _ in $(seq 300); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.05; done
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.05; done
     fail "the program did not end"
 }
 
@@ -184,7 +189,8 @@ busy_machine() {
 # or xdotool's decimal).
 wait_focus() {
     local focus
-    for _ in $(seq 200); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         focus=$(xdotool getwindowfocus 2>/dev/null || echo 0)
         [ "$((focus))" = "$(($1))" ] && return 0
         sleep 0.05
@@ -213,7 +219,8 @@ set_settings() {
 # there.
 wait_frame() {
     local now
-    for _ in $(seq 200); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         now=$(frame_of "$1")
         [ "$now" = "$2" ] && return 0
         sleep 0.05
@@ -234,8 +241,8 @@ shown_windows() {
 # wait_window TITLE: the id of the program's shown window whose title
 # matches, once there.
 wait_window() {
-    local id
-    for _ in $(seq 200); do
+    local id deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         # A window not matching (or gone meanwhile) is no failure: the
         # wanted one may not be shown yet.
         id=$(for w in $(shown_windows); do
@@ -262,9 +269,9 @@ frame_of() {
 # settled_frame ID: the frame once it has stood still for a second (the
 # program puts a window right once the window manager has framed it).
 settled_frame() {
-    local last now still=0
+    local last now still=0 deadline=$((SECONDS + hang_limit))
     last=$(frame_of "$1")
-    for _ in $(seq 50); do
+    while [ "$SECONDS" -lt "$deadline" ]; do
         sleep 0.2
         now=$(frame_of "$1")
         if [ "$now" = "$last" ]; then
@@ -283,7 +290,8 @@ map_state() {
 }
 
 wait_map_state() {
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [ "$(map_state "$1")" = "$2" ] && return 0
         sleep 0.05
     done
@@ -291,8 +299,65 @@ wait_map_state() {
 }
 
 wait_file_line() {
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [ -f "$1" ] && grep -q -- "$2" "$1" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# wait_started: the program's start is over and its event loop runs (it
+# says "started"), so that what is typed next meets the windows of a
+# finished start.
+wait_started() {
+    wait_file_line "$work/program.log" '^started$' || fail "the program's start never ended"
+}
+
+# wait_keyboard ID: the window has the keyboard, as the X server sees it:
+# keys typed from here on reach it, after its focus.
+wait_keyboard() {
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ] && return 0
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window had the keyboard"
+        sleep 0.05
+    done
+    fail "the window $1 never had the keyboard; $(xdotool getwindowfocus getwindowname 2>/dev/null) has it"
+}
+
+# wait_on_screen ID: the window's frame, once it lies wholly on the
+# 1600x1000 screen (the program puts a window right once the window
+# manager has framed it); fails with the frame where it stayed off it.
+wait_on_screen() {
+    local x y w h deadline=$((SECONDS + hang_limit))
+    while :; do
+        read -r x y w h < <(frame_of "$1")
+        if [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1600 ] && [ $((y + h)) -le 1000 ]; then
+            echo "$x $y $w $h"
+            return
+        fi
+        [ "$SECONDS" -lt "$deadline" ] || break
+        sleep 0.05
+    done
+    fail "the window '$(xdotool getwindowname "$1")' is not wholly on the 1600x1000 screen: frame ${w}x${h} at $x,$y"
+}
+
+# wait_frame ID FRAME: the window's frame becomes the one given.
+wait_frame() {
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        [ "$(frame_of "$1")" = "$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# wait_end: the program has ended.
+wait_end() {
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$program_pid" 2>/dev/null || return 0
         sleep 0.05
     done
     return 1
@@ -308,18 +373,16 @@ case $case in
 first-start)
     run_program "${first_start[@]}" -- "$batch"
     main=$(wait_window "1905 Births")
+    wait_started
+    wait_keyboard "$main"
     # Into the forenames column: the pick list shows too.
     xdotool key Tab
     wait_window "Picklist" >/dev/null
-    sleep 0.5
     count=0
     for id in $(shown_windows); do
-        read -r x y w h < <(settled_frame "$id")
-        title=$(xdotool getwindowname "$id")
-        echo "window '$title': frame ${w}x${h} at $x,$y"
-        if [ "$x" -lt 0 ] || [ "$y" -lt 0 ] || [ $((x + w)) -gt 1600 ] || [ $((y + h)) -gt 1000 ]; then
-            fail "the window '$title' is not wholly on the 1600x1000 screen: frame ${w}x${h} at $x,$y"
-        fi
+        frame=$(wait_on_screen "$id")
+        read -r x y w h <<<"$frame"
+        echo "window '$(xdotool getwindowname "$id")': frame ${w}x${h} at $x,$y"
         count=$((count + 1))
     done
     [ "$count" -ge 3 ] || fail "expected the main window, the paste texts and the pick list; saw $count windows"
@@ -332,19 +395,19 @@ first-start)
 minimise-restore)
     run_program "${first_start[@]}" -- "$batch"
     main=$(wait_window "1905 Births")
-    sleep 0.3
+    wait_started
+    wait_keyboard "$main"
     xdotool windowminimize "$main"
     wait_map_state "$main" IsUnMapped || fail "the main window did not minimise"
-    sleep 0.3
     wmctrl -i -a "$main"
     wait_map_state "$main" IsViewable || fail "the minimised main window did not come back when activated"
-    sleep 0.3
-    [ "$(map_state "$main")" = IsViewable ] || fail "the main window went back down after it was restored"
+    wait_keyboard "$main"
     # The surname cell has the focus: what is typed reaches the work file
     # once the row is left.
     xdotool type --delay 20 QZX
     xdotool key Down
     wait_file_line "$data/PelkarWork" QZX || fail "typing after the restore did not reach the entry box"
+    [ "$(map_state "$main")" = IsViewable ] || fail "the main window went back down after it was restored"
     ;;
 help-key)
     printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened" >"$work/bin/xdg-open"
@@ -354,7 +417,8 @@ help-key)
     # A first start shows the header form, the event type in front.
     run_program "${first_start[@]}"
     header=$(wait_window "Batch Header")
-    sleep 0.5
+    wait_started
+    wait_keyboard "$header"
     xdotool key F1
     wait_file_line "$work/opened" "header-event.html" \
         || fail "F1 on the event type opened $(cat "$work/opened" 2>/dev/null || echo nothing)"
@@ -364,7 +428,8 @@ help-key)
     # A batch opens in the main window, the surname cell in front.
     run_program Ok Ok -- "$batch"
     main=$(wait_window "1905 Births")
-    sleep 0.5
+    wait_started
+    wait_keyboard "$main"
     xdotool key F1
     wait_file_line "$work/opened" "surname.html" \
         || fail "F1 in the surname cell opened $(cat "$work/opened" 2>/dev/null || echo nothing)"
@@ -375,7 +440,8 @@ no-browser)
     desktop_shell=1
     run_program "${first_start[@]}" Ok
     header=$(wait_window "Batch Header")
-    sleep 0.5
+    wait_started
+    wait_keyboard "$header"
     xdotool key F1
     wait_file_line "$work/script.log" "header-event.html" || fail "F1 with no opener said nothing"
     grep -q "could not open its help" "$work/script.log" || fail "the message does not say the help could not be opened"
@@ -386,30 +452,31 @@ no-browser)
 header-place)
     run_program "${first_start[@]}"
     header=$(wait_window "Batch Header")
+    wait_started
     first=$(settled_frame "$header")
     echo "first opening: frame at $first"
     # Its close box ends the run, the form's place stored.
     wmctrl -i -c "$header"
-    for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$program_pid" 2>/dev/null && fail "closing the header form did not end the run"
+    wait_end || fail "closing the header form did not end the run"
     run_program Ok Ok Ok
     header=$(wait_window "Batch Header")
-    again=$(settled_frame "$header")
-    echo "second opening: frame at $again"
-    [ "$first" = "$again" ] || fail "the header form moved between openings: $first, then $again"
+    wait_started
+    wait_frame "$header" "$first" \
+        || fail "the header form moved between openings: $first, then $(frame_of "$header")"
+    echo "second opening: frame at $(frame_of "$header")"
     ;;
 lost-display)
     run_program "${first_start[@]}" -- "$batch"
     main=$(wait_window "1905 Births")
-    sleep 0.5
+    wait_started
+    wait_keyboard "$main"
     # A row typed and left: in the work file, in no batch file.
     xdotool type --delay 20 QZX
     xdotool key Down
     wait_file_line "$data/PelkarWork" QZX || fail "the typed row did not reach the work file"
     kill -KILL "$xvfb"
     wait "$xvfb" 2>/dev/null || true
-    for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$program_pid" 2>/dev/null && fail "the program went on without its display"
+    wait_end || fail "the program went on without its display"
     status=0
     wait "$program_pid" || status=$?
     echo "the program ended with status $status once its display was gone"
@@ -454,7 +521,8 @@ scan-keyboard)
             || fail "letters typed once the viewer was on view did not reach the cell"
         # Closed again (Close Scan), for the next opening.
         send_command menu mnuShowScanImage
-        for _ in $(seq 200); do
+        deadline=$((SECONDS + hang_limit))
+        while [ "$SECONDS" -lt "$deadline" ]; do
             [ -z "$(for w in $(shown_windows); do xdotool getwindowname "$w"; done | grep "Scan View")" ] && break
             sleep 0.05
         done
@@ -487,7 +555,8 @@ start-places)
         paste=$(wait_window "Copy/Paste")
         got=$(wait_frame "$main" "$want_main") \
             || fail "start $start: the main window stands at $got, not $want_main"
-        for _ in $(seq 200); do
+        deadline=$((SECONDS + hang_limit))
+        while [ "$SECONDS" -lt "$deadline" ]; do
             read -r x y w _ < <(frame_of "$paste")
             [ "$x $y $w" = "$want_paste" ] && break
             sleep 0.05

@@ -39,6 +39,9 @@ pids=()
 busy=()
 program_pid=
 compositor_dir=
+# Every wait below waits for its event and goes on as soon as it comes;
+# only a hang lasts this many seconds, however loaded the machine.
+hang_limit=120
 
 finish() {
     local p
@@ -93,8 +96,8 @@ start_compositor() {
         "${as[@]}" sway -c "$compositor_dir/sway.config" >"$compositor_dir/sway.log" 2>&1 </dev/null &
     local sway=$!
     pids+=("$sway")
-    local sock=""
-    for _ in $(seq 200); do
+    local sock="" deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         kill -0 "$sway" 2>/dev/null || fail "sway ended at once"
         for s in "$compositor_dir"/sway-ipc.*.sock; do
             [ -S "$s" ] && swaymsg -s "$s" -t get_version >/dev/null 2>&1 && sock=$s
@@ -117,7 +120,8 @@ start_compositor() {
     # since the program takes up a keyboard only once the seat has one.
     wtype -s 86400000 -k Shift_L &
     pids+=("$!")
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [ "$(swaymsg -t get_seats | jq '.[0].capabilities')" -ge 2 ] && return
         sleep 0.05
     done
@@ -163,12 +167,28 @@ ask() {
     local before line
     before=$(($(wc -l <"$work/program.log") + 1))
     send_command "$@"
-    for _ in $(seq 200); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         line=$(tail -n +"$before" "$work/program.log" | grep -a "^$1 " | tail -1)
         [ -n "$line" ] && { echo "${line#"$1 "}"; return; }
         sleep 0.05
     done
     fail "the program did not answer '$1'"
+}
+
+# wait_answer WORD PATTERN [ARGUMENT...]: asks until the program's answer
+# matches the pattern (what it has not done yet it does once the events
+# reach it).
+wait_answer() {
+    local word=$1 want=$2 got deadline=$((SECONDS + hang_limit))
+    shift 2
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        got=$(ask "$word" "$@")
+        [[ "$got" == $want ]] && return 0
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
+        sleep 0.05
+    done
+    fail "'$word $*' answered '$got', not '$want'"
 }
 
 # busy_machine: every processor kept busy, and more, for the rest of the
@@ -194,8 +214,8 @@ windows() {
 
 # wait_window TITLE: the id of the program's window whose title matches.
 wait_window() {
-    local id
-    for _ in $(seq 200); do
+    local id deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         id=$(windows | awk -F'\t' -v t="$1" 'index($7, t) {print $1; exit}')
         [ -n "$id" ] && { echo "$id"; return; }
         kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing '$1'"
@@ -211,8 +231,8 @@ focused_title() {
 # wait_front TITLE: the window with that title gets the keyboard, and no
 # window of the program stands over any part of it.
 wait_front() {
-    local title=$1 over
-    for _ in $(seq 100); do
+    local title=$1 over deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [[ "$(focused_title)" == *"$title"* ]] && break
         kill -0 "$program_pid" 2>/dev/null || fail "the program ended before '$title' had the keyboard"
         sleep 0.05
@@ -251,7 +271,8 @@ type_text() {
 # it aside (a name picked is followed by one, for the next); rows are
 # written as they are left.
 wait_row() {
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [ -f "$data/PelkarWork" ] && grep -qa -- $'\t'"$1 *"$'\t' "$data/PelkarWork" && return 0
         sleep 0.05
     done
@@ -263,7 +284,11 @@ setting() {
 }
 
 wait_end() {
-    for _ in $(seq 200); do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.05; done
+    local deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$program_pid" 2>/dev/null || return 0
+        sleep 0.05
+    done
     fail "the program did not end"
 }
 
@@ -275,17 +300,17 @@ main_title="1905 Births"
 start_compositor
 case $case in
 picklist)
-    run_program "${first_start[@]}" -- "$batch"
+    commands=1 run_program "${first_start[@]}" -- "$batch"
     wait_window "$main_title" >/dev/null
     wait_front "$main_title"
     # Into the forenames cell of the first row ("Ann"): the pick list
     # shows and the keyboard stays.
     keys Tab
-    sleep 0.5
+    wait_answer shown "frmPickList yes" frmPickList
     wait_front "$main_title"
     keys BackSpace BackSpace BackSpace
     type_text Jos
-    sleep 0.3
+    wait_answer text Jos
     wait_front "$main_title"
     # Third of Joseph, Josephine, Joshua, Josiah; of the whole list's most
     # common names it would be another.
@@ -296,7 +321,7 @@ picklist)
 copy-paste)
     # Answers: the first start's two; OK on the header form tells that the
     # data was kept; the scan chosen.
-    run_program "${first_start[@]}" Ok "$(cd "$fixtures/../../resources" && pwd)/webback.jpg" -- "$batch"
+    commands=1 run_program "${first_start[@]}" Ok "$(cd "$fixtures/../../resources" && pwd)/webback.jpg" -- "$batch"
     wait_window "$main_title" >/dev/null
     wait_front "$main_title"
     # The header form, OK (the last control, from the first one back).
@@ -330,18 +355,20 @@ copy-paste)
     # and a pick number still go through the list; drawing into a popup
     # taken away would end the program's connection to the compositor.
     keys Tab BackSpace BackSpace BackSpace BackSpace
-    sleep 0.3
+    wait_answer text ""
+    wait_answer shown "frmPickList yes" frmPickList
     swaymsg "[title=\"Scan View\"] focus" >/dev/null
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [[ "$(focused_title)" == *"Scan View"* ]] && break
         sleep 0.05
     done
     [[ "$(focused_title)" == *"Scan View"* ]] || fail "the viewer did not get the keyboard"
-    sleep 0.3
+    wait_answer active "Scan View*"
     swaymsg "[title=\"$main_title\"] focus" >/dev/null
     wait_front "$main_title"
     type_text Jos
-    sleep 0.3
+    wait_answer text Jos
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended once the viewer had had the keyboard"
     type_text 3
     keys Down
@@ -366,14 +393,15 @@ places)
     wait_window "Scan View" >/dev/null
     send_command menu mnuEditHeader
     wait_window "Batch Header" >/dev/null
-    sleep 0.5
+    wait_answer active "*Batch Header*"
     send_command click cbOk
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         windows | grep -q "Batch Header" || break
         sleep 0.05
     done
     wait_window "$main_title" >/dev/null
-    sleep 0.5
+    wait_answer active "*$main_title*"
     swaymsg "[title=\"$main_title\"] kill" >/dev/null
     wait_end
     for kept in HeaderX=1500 HeaderY=1200 F1Left=2400 F1Top=1800 ScanLeft=3000 ScanTop=900; do
@@ -402,7 +430,8 @@ scan-dialog)
         kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
         # Closed again (Close Scan), for the next opening.
         send_command menu mnuShowScanImage
-        for _ in $(seq 200); do
+        deadline=$((SECONDS + hang_limit))
+        while [ "$SECONDS" -lt "$deadline" ]; do
             windows | grep -q "Scan View" || break
             sleep 0.05
         done

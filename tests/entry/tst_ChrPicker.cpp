@@ -28,7 +28,7 @@ constexpr int kE_acute = 233 - 192;
 bool sizedTo(QWidget &w, const QSize &size)
 {
     w.resize(size);
-    return QTest::qWaitFor([&] { return w.size() == size; });
+    return QTest::qWaitFor([&] { return w.size() == size; }, kHangMsecs);
 }
 } // namespace
 
@@ -53,7 +53,7 @@ class tst_ChrPicker : public PelkarTest
     {
         auto picker = std::make_unique<frmChrPicker>();
         picker->Wakeup();
-        if (!QTest::qWaitForWindowExposed(picker.get()))
+        if (!QTest::qWaitForWindowExposed(picker.get(), kHangMsecs))
             return nullptr;
         return picker;
     }

@@ -86,7 +86,7 @@ class tst_CopyPaste : public PelkarTest
     {
         auto w = std::make_unique<frmCopyPaste>();
         w->show();
-        if (!QTest::qWaitForWindowExposed(w.get()))
+        if (!QTest::qWaitForWindowExposed(w.get(), kHangMsecs))
             return nullptr;
         return w;
     }
@@ -236,11 +236,11 @@ private slots:
         const int height = w->height();
         QVERIFY(height >= 2460 / 15);
         w->resize(700, height + 200);
-        QVERIFY(QTest::qWaitFor([&] { return w->width() == 700; }));
+        QVERIFY(QTest::qWaitFor([&] { return w->width() == 700; }, kHangMsecs));
         QCOMPARE(w->height(), height);
         // Never so narrow that no text shows.
         w->resize(20, height);
-        QVERIFY(QTest::qWaitFor([&] { return w->width() == 100; }));
+        QVERIFY(QTest::qWaitFor([&] { return w->width() == 100; }, kHangMsecs));
     }
 
     // A place stored for a screen that is gone is not taken; the width is.
@@ -276,8 +276,8 @@ private slots:
             }
             w->move(200, 150);
             w->resize(420, w->height());
-            QVERIFY(QTest::qWaitFor([&] { return w->pos() == QPoint(200, 150); }));
-            QVERIFY(QTest::qWaitFor([&] { return w->width() == 420; }));
+            QVERIFY(QTest::qWaitFor([&] { return w->pos() == QPoint(200, 150); }, kHangMsecs));
+            QVERIFY(QTest::qWaitFor([&] { return w->width() == 420; }, kHangMsecs));
             frameWidth = w->frameGeometry().width();
             QObject form1;
             RegisterForm(&form1, "Form1");
@@ -328,10 +328,10 @@ private slots:
         QWidget main;
         main.setGeometry(10, 80, mainWidth, 300);
         main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(QTest::qWaitForWindowActive(&main, kHangMsecs));
         frmCopyPaste w(&main);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(QTest::qWaitForWindowExposed(&w, kHangMsecs));
         QCOMPARE(w.windowType(), systemPlaces ? Qt::Tool : Qt::ToolTip);
         QVERIFY(w.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         QVERIFY(w.testAttribute(Qt::WA_ShowWithoutActivating));

@@ -107,7 +107,7 @@ void tst_FlexGridView::setUpCase()
     mView->setGrid(mGrid.get());
     mView->resize(400, 300);
     mView->show();
-    QVERIFY(QTest::qWaitForWindowExposed(mView.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(mView.get(), kHangMsecs));
 }
 
 void tst_FlexGridView::tearDownCase()

@@ -80,7 +80,7 @@ void tst_RichTextView::setUpCase()
     mWindow->resize(400, 300);
     mWindow->show();
     mWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
+    QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), kHangMsecs));
     mBox->SetFocus();
     QVERIFY(mView->hasFocus());
 }
@@ -369,11 +369,11 @@ void tst_RichTextView::focusBackWithTheWindow()
     const auto toOther = [&] {
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, kHangMsecs));
     };
     const auto back = [&] {
         mWindow->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowActive(mWindow.get(), kHangMsecs));
     };
 
     // The box held the focus: coming back is not getting it.

@@ -85,7 +85,7 @@ protected:
                 [this](int &result) { results << result; });
         form->show();
         QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get(), kHangMsecs));
     }
 
     // Every required field of a new header but the year: births, March,

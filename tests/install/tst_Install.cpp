@@ -57,7 +57,7 @@ class tst_Install : public PelkarTest
         cmake.start(QStringLiteral(PELKAR_CMAKE),
                     {QStringLiteral("--install"), QStringLiteral(PELKAR_BUILD_DIR),
                      QStringLiteral("--prefix"), prefix()});
-        if (!cmake.waitForFinished(120000))
+        if (!cmake.waitForFinished(kHangMsecs))
             return QStringLiteral("cmake --install did not finish");
         const QString output = QString::fromLocal8Bit(cmake.readAll());
         if (cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0)
@@ -127,7 +127,7 @@ void tst_Install::desktopEntryStartsTheProgram()
     QProcess validate;
     validate.setProcessChannelMode(QProcess::MergedChannels);
     validate.start(validator, {entry});
-    QVERIFY(validate.waitForFinished(30000));
+    QVERIFY(validate.waitForFinished(kHangMsecs));
     const QString output = QString::fromLocal8Bit(validate.readAll());
     QVERIFY2(validate.exitCode() == 0 && output.trimmed().isEmpty(), qPrintable(output));
 }

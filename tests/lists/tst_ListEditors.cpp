@@ -198,7 +198,7 @@ protected:
     {
         form = std::make_unique<Form>();
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
+        if (!QTest::qWaitForWindowExposed(form.get(), kHangMsecs))
             return nullptr;
         return form.get();
     }
@@ -577,7 +577,7 @@ private slots:
     {
         QVERIFY(open(forenames));
         QApplication::setActiveWindow(forenames.get());
-        QVERIFY(QTest::qWaitForWindowActive(forenames.get()));
+        QVERIFY(QTest::qWaitForWindowActive(forenames.get(), kHangMsecs));
         QLineEdit *edit = forenames->tbEdit();
         const QPalette system = QApplication::palette(edit);
         run(forenames.get(), {"add"});

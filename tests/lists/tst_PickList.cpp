@@ -236,7 +236,7 @@ private slots:
         QFETCH(bool, flag);
         mBoxes.shown = ShownBoxes::Shown(shown);
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), kHangMsecs));
         fill({QStringLiteral("Abbey"), QStringLiteral("Bow"), QStringLiteral(" Cole Harbour ")});
         clickRow(3);
         QCOMPARE(mTaker.district, district);
@@ -249,7 +249,7 @@ private slots:
     {
         mBoxes.shown = ShownBoxes::District;
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), kHangMsecs));
         QTest::mouseClick(mWindow->lvPick()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(mBoxes.focusBack, 1);
         QVERIFY(mTaker.district.isEmpty());
@@ -258,7 +258,7 @@ private slots:
     void doubleClickGivesFocusBack()
     {
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), kHangMsecs));
         fill({QStringLiteral("Abbey")});
         QTreeWidget *lv = mWindow->lvPick();
         const QPoint at = lv->visualItemRect(lv->topLevelItem(0)).center();
@@ -269,7 +269,7 @@ private slots:
     void closeBoxOnlyKeepsSize()
     {
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), kHangMsecs));
         mWindow->resize(TwipsToPixelsX(4500), TwipsToPixelsY(3600));
         // The size kept is the frame's, title bar included.
         const int width = PixelsToTwipsX(mWindow->frameGeometry().width());
@@ -298,7 +298,7 @@ private slots:
     void tooSmallIsEnlarged()
     {
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), kHangMsecs));
         mWindow->resize(10, 10);
         QCOMPARE(mWindow->width(), TwipsToPixelsX(1200));
         QCOMPARE(mWindow->height(), TwipsToPixelsY(1000));
@@ -308,7 +308,7 @@ private slots:
     void numberColumnWidth()
     {
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), kHangMsecs));
         const int three = mWindow->lvPick()->columnWidth(0);
         mWindow->ChangeRows(150);
         QCOMPARE(gProject->PickRows(), 150);
@@ -339,7 +339,7 @@ private slots:
         QFETCH(QString, family);
         QFETCH(int, points);
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), kHangMsecs));
         if (points > 0) {
             QFont font = mWindow->lvPick()->font();
             if (!family.isEmpty())

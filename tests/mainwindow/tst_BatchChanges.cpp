@@ -356,12 +356,21 @@ private slots:
         script->answer(QStringLiteral("Ok"));
         window->MenuItem(QStringLiteral("mnuSetPrinter"))->trigger();
         QCOMPARE(script->records().last().kind, QStringLiteral("printerSetup"));
-        // A print dialog of its own would wait for an answer nobody gives.
-        QTimer::singleShot(2000, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
+        // A print dialog of its own would wait for an answer nobody gives:
+        // it is closed as soon as its own event loop runs, and fails the
+        // test.
+        QTimer closer;
+        bool dialogShown = false;
+        connect(&closer, &QTimer::timeout, this, [&dialogShown] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                dialogShown = true;
                 modal->close();
+            }
         });
+        closer.start(0);
         window->MenuItem(QStringLiteral("mnuprint"))->trigger();
+        closer.stop();
+        QVERIFY(!dialogShown);
         QVERIFY(readAll(pdf).startsWith("%PDF"));
         QCOMPARE(script->records().size(), 1);
         Services::install(std::move(previous));

@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QThread>
 
 namespace {
 
@@ -65,7 +64,7 @@ private slots:
                        {batch});
         run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
         QVERIFY(run.start());
-        QThread::msleep(1500);
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(run.errorOutput()));
         run.command(QStringLiteral("menu mnuEditHeader"));
         QVERIFY2(run.waitForMessages(1), qPrintable(run.errorOutput()));
         QCOMPARE(run.messages()[0].prompt,
@@ -81,8 +80,7 @@ private slots:
         QVERIFY(asked[3].prompt.startsWith(QStringLiteral("The filename has changed.")));
 
         // Still running, the converted batch saved under its new name.
-        QThread::msleep(800);
-        QVERIFY2(run.isRunning(), qPrintable(run.errorOutput()));
+        QVERIFY2(run.waitForCommandsRun(), qPrintable(run.errorOutput()));
         const QByteArray saved = readAll(taken);
         QVERIFY(saved.contains("1906"));
         QVERIFY(saved.contains("\r\nABBOT,John William,"));
@@ -129,11 +127,11 @@ private slots:
         // Typed and confirmed again until the form has come up and taken them
         // (a command reaching the main window instead does nothing); the
         // number reaches the settings as the new batch starts.
-        QDeadlineTimer deadline(20000);
+        QDeadlineTimer deadline(kHangMsecs);
         while (!readAll(settings).contains("\r\nBatchNo=13\r\n") && !deadline.hasExpired()) {
             run.command(QStringLiteral("type tbBatch 13"));
             run.command(QStringLiteral("click cbOk"));
-            QThread::msleep(500);
+            QVERIFY2(run.waitForCommandsRun(), qPrintable(run.errorOutput()));
         }
         QStringList asked;
         for (const MessageRecord &r : run.messages())
@@ -155,15 +153,14 @@ private slots:
                        {QStringLiteral("Use Default"), QStringLiteral("Ok"), page});
         run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
         QVERIFY(run.start());
-        QVERIFY2(run.waitForMessages(2), qPrintable(run.errorOutput()));
-        QThread::msleep(300);
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(run.errorOutput()));
+        QCOMPARE(run.messages().size(), 2);
         run.command(QStringLiteral("menu mnuViewScan"));
         QVERIFY2(run.waitForMessages(3), qPrintable(run.errorOutput()));
         QCOMPARE(run.messages()[2].kind, QStringLiteral("openFile"));
-        QThread::msleep(500);
         run.command(QStringLiteral("menu mnuViewScan"));
-        QThread::msleep(800);
-        QVERIFY2(run.isRunning(), qPrintable(run.errorOutput()));
+        // The viewer closed, the last window on view, and the run goes on.
+        QVERIFY2(run.waitForCommandsRun(), qPrintable(run.errorOutput()));
 
         run.command(QStringLiteral("close"));
         QVERIFY2(run.waitForExit(), qPrintable(run.errorOutput()));

@@ -363,8 +363,9 @@ private slots:
         QTest::newRow("replace-blank-surnames") << "mnuInsertUp" << 4 << 1 << QStringList() << 0;
         QTest::newRow("fill-down-existing-rows")
             << "mnuFillDown" << 3 << 4 << QStringList{"2", "Use Existing Rows"} << 0;
+        // The comment line below is passed over: one entry there, four new.
         QTest::newRow("fill-down-past-the-end")
-            << "mnuFillDown" << 9 << 4 << QStringList{"5", "Use Existing Rows"} << 3;
+            << "mnuFillDown" << 9 << 4 << QStringList{"5", "Use Existing Rows"} << 4;
         QTest::newRow("fill-down-new-rows")
             << "mnuFillDown" << 3 << 4 << QStringList{"4", "Insert New Rows"} << 4;
     }

@@ -454,7 +454,7 @@ private slots:
         QCOMPARE(gProject->DropDownPick(), dropDown);
         window->move(0, 40);
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), kHangMsecs));
         frmPickList *pick = pickList();
         QVERIFY(pick);
         const int width = pick->width();
@@ -504,7 +504,7 @@ private slots:
         gProject->setForePick(true);
         gProject->setCopyPaste(true);
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), kHangMsecs));
         window->setPasteTexts(window->boxParts());
         QWidget *paste = window->boxParts()->pasteWindow();
         paste->show();
@@ -517,7 +517,7 @@ private slots:
         // What Qt does when the compositor takes the popups away.
         QWidget other;
         other.show();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, kHangMsecs));
         pick->windowHandle()->close();
         paste->windowHandle()->close();
         QVERIFY(!pick->isVisible());
@@ -544,7 +544,7 @@ private slots:
     {
         startWindow();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), kHangMsecs));
         for (const int col : {1, gTranscription->ForenamesCol(), gTranscription->DistrictCol()}) {
             clickCell(4, col);
             QWidget *box = shownBoxView();
@@ -585,7 +585,7 @@ private slots:
         QFETCH(QString, column);
         startWindow();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), kHangMsecs));
         const int col = column == QLatin1String("surname")     ? 1
                         : column == QLatin1String("forenames") ? gTranscription->ForenamesCol()
                                                                : gTranscription->DistrictCol();

@@ -232,7 +232,7 @@ private slots:
     {
         startWindow();
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), kHangMsecs));
         gProject->setForm1left(0);
         gProject->setForm1Top(0);
         gProject->setForm1Width(7200);
@@ -243,7 +243,7 @@ private slots:
         auto *pickList = qobject_cast<frmPickList *>(FindForm(QStringLiteral("frmPickList")));
         QVERIFY(pickList);
         pickList->show();
-        QVERIFY(QTest::qWaitForWindowExposed(pickList));
+        QVERIFY(QTest::qWaitForWindowExposed(pickList, kHangMsecs));
         gProject->setDropDownPick(false);
         gProject->setPickleft(9000);
         gProject->setPicktop(0);
@@ -434,7 +434,7 @@ private slots:
         // Inside the offscreen screen, which keeps windows within itself.
         window->setGeometry(10, 20, 300, 200);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), kHangMsecs));
         // The program's own paste window has shown with the main window
         // already: a new one shows where the first showing puts it.
         auto pasteWindow = std::make_unique<frmCopyPaste>(window.get());

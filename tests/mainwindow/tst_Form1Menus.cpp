@@ -537,7 +537,7 @@ private slots:
         loadBirths();
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), kHangMsecs));
         auto opened = std::make_shared<bool>(false);
         QTimer::singleShot(0, this, [opened] {
             auto *find = qobject_cast<frmFind *>(QApplication::activeModalWidget());

@@ -24,7 +24,7 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool waitFor(const std::function<bool()> &condition, int msecs = 20000)
+bool waitFor(const std::function<bool()> &condition, int msecs = kHangMsecs)
 {
     QDeadlineTimer deadline(msecs);
     while (!deadline.hasExpired()) {
@@ -64,13 +64,15 @@ private slots:
                             batch));
         const QString work = QDir(data()).filePath(QStringLiteral("PelkarWork"));
 
-        // A run that loads the batch and dies: its work file stays.
+        // A run that loads the batch and dies once its start is over: its
+        // work file stays.
         {
             ProgramRun crashed(homePath(QStringLiteral("script1")), {}, {batch});
             QVERIFY(crashed.start());
-            QVERIFY(waitFor([&] { return readAll(work).size() > 1000; }));
-            QThread::msleep(300);
+            QVERIFY2(crashed.waitForOutputLine(QStringLiteral("started")),
+                     qPrintable(crashed.errorOutput()));
             crashed.kill();
+            QVERIFY(readAll(work).size() > 1000);
         }
         QVERIFY(QFileInfo::exists(work));
         const QString saved = QDir(data()).filePath(QStringLiteral("Output/1905B1A0012.ZEL"));
@@ -90,8 +92,7 @@ private slots:
         QCOMPARE(run.messages()[2].prompt, question);
         QCOMPARE(run.messages()[2].answer, QStringLiteral("Cancel"));
         // Cancel: still running, the work file kept, nothing saved.
-        QThread::msleep(300);
-        QVERIFY(run.isRunning());
+        QVERIFY2(run.waitForCommandsRun(), qPrintable(run.errorOutput()));
         QVERIFY(QFileInfo::exists(work));
         QVERIFY(!QFileInfo::exists(saved));
 
@@ -128,7 +129,7 @@ private slots:
         ProgramRun run(homePath(QStringLiteral("script")), {copy, QStringLiteral("Ok")}, {batch});
         run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
         QVERIFY(run.start());
-        QThread::msleep(1500);
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(run.errorOutput()));
         run.command(QStringLiteral("menu mnuSaveAs"));
         QVERIFY2(run.waitForMessages(1), qPrintable(run.errorOutput()));
         QCOMPARE(run.messages()[0].kind, QStringLiteral("saveFile"));
@@ -158,9 +159,8 @@ private slots:
                        {QStringLiteral("Use Default"), QStringLiteral("Ok")});
         run.setEnvironment(QStringLiteral("PELKAR_READ_COMMANDS"), QStringLiteral("1"));
         QVERIFY(run.start());
-        QVERIFY2(run.waitForMessages(2), qPrintable(run.errorOutput()));
-        QThread::msleep(300);
-        QVERIFY(run.isRunning());
+        QVERIFY2(run.waitForOutputLine(QStringLiteral("started")), qPrintable(run.errorOutput()));
+        QCOMPARE(run.messages().size(), 2);
         run.command(QStringLiteral("close"));
         QVERIFY2(run.waitForExit(), qPrintable(run.errorOutput()));
         QCOMPARE(run.exitStatus(), QProcess::NormalExit);

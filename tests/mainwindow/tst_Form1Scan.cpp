@@ -438,7 +438,7 @@ private slots:
         gProject->setScanleft(0);
         gProject->setScanTop(0);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), kHangMsecs));
         const QRect screen = window->screen()->availableGeometry();
         const QRect main(screen.topLeft(),
                          QSize(mainWidth > 0 ? mainWidth : screen.width() - spareRight,
@@ -517,7 +517,7 @@ private slots:
         static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
         window->move(0, 0);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), kHangMsecs));
         showScan(makePage());
         viewer()->move(0, 0);
         QCoreApplication::processEvents();
@@ -537,11 +537,11 @@ private slots:
     {
         static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), kHangMsecs));
         window->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
         showScan(makePage());
-        QVERIFY(QTest::qWaitForWindowExposed(viewer()));
+        QVERIFY(QTest::qWaitForWindowExposed(viewer(), kHangMsecs));
         QTRY_COMPARE(QApplication::activeWindow(), window.get());
         QVERIFY(viewer()->isVisible());
         QWidget *box = window->VisibleEntryBox();

@@ -132,7 +132,7 @@ protected:
     // window gone.
     void waitForEnd()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!window->bUploading(), 10000);
+        QTRY_VERIFY(!window->bUploading());
         QVERIFY(window->isVisible());
         QVERIFY(!window->myFrmUpload());
         QTRY_VERIFY(!window->findChild<frmUpload *>());

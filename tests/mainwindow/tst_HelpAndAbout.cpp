@@ -449,7 +449,7 @@ private slots:
                 w->setProperty("HelpContextID", context);
         }
         top.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        QVERIFY(QTest::qWaitForWindowExposed(&top, kHangMsecs));
         top.activateWindow();
         box->setFocus();
         if (typedOnDesktop)
@@ -507,7 +507,7 @@ private slots:
         QAction *forenames = edit.addAction(QStringLiteral("Edit &Forenames"));
         forenames->setProperty("HelpContextID", 8);
         edit.popup(QPoint(10, 10));
-        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        QVERIFY(QTest::qWaitForWindowExposed(&edit, kHangMsecs));
         edit.setActiveAction(forenames);
         QTest::keyClick(edit.windowHandle(), Qt::Key_F1);
         edit.close();

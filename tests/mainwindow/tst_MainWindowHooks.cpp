@@ -77,8 +77,8 @@ protected:
         // On the screen: a list moved along is kept on it.
         pickList->move(600, 120);
         pickList->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main.get()));
-        QVERIFY(QTest::qWaitForWindowExposed(pickList));
+        QVERIFY(QTest::qWaitForWindowExposed(main.get(), kHangMsecs));
+        QVERIFY(QTest::qWaitForWindowExposed(pickList, kHangMsecs));
 
         relay = std::make_unique<EventRaise>();
         connect(relay.get(), &EventRaise::MouseWheel, this, [this](int &distance, int &buttons) {

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -34,11 +35,13 @@ class ResizedForm : public Base
 {
 public:
     Resizer resizer;
+    QSize lastResize; // as the last resize event told it
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         Base::resizeEvent(event);
+        lastResize = event->size();
         resizer.FormResize();
     }
 };
@@ -60,7 +63,7 @@ T *place(QWidget *parent, const char *name, const QRect &geometry, double points
 bool resizedTo(QWidget &form, const QSize &size)
 {
     form.resize(size);
-    return QTest::qWaitFor([&] { return form.size() == size; });
+    return QTest::qWaitFor([&] { return form.size() == size; }, kHangMsecs);
 }
 } // namespace
 
@@ -123,7 +126,7 @@ private slots:
         f.setPointSizeF(12);
         laid->setFont(f);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kHangMsecs));
         form.resizer.setForm(&form);
         QCOMPARE(form.resizer.designWidth(), 9000);
 
@@ -150,13 +153,14 @@ private slots:
         form.resize(600, 450);
         auto *lbl = place<QLabel>(&form, "lblName", {10, 20, 100, 24}, 10);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, kHangMsecs));
         form.resizer.setForm(&form);
 
         form.setWindowState(Qt::WindowMinimized);
         form.resizer.FormResize();
         form.resize(1200, 900);
-        QTest::qWait(20);
+        // The resize has reached the form, and its resizer has seen it.
+        QTRY_COMPARE(form.lastResize, QSize(1200, 900));
         QCOMPARE(lbl->geometry(), QRect(10, 20, 100, 24));
         QCOMPARE(lbl->font().pointSizeF(), 10.0);
         QCOMPARE(form.resizer.lastWidth(), 9000);
@@ -230,7 +234,7 @@ protected:
         form = std::make_unique<MainForm>();
         gTranscription->setGrid(&form->grid);
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), kHangMsecs));
         form->resizer.setForm(form.get());
     }
 

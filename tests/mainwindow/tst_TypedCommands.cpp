@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QStandardPaths>
 #include <QTest>
-#include <QThread>
 
 namespace {
 
@@ -451,7 +450,8 @@ private slots:
                      qPrintable(run.errorOutput()));
             run.command(QStringLiteral("menu mnuFileOpen"));
             QVERIFY2(run.waitForMessages(int(answers.size())), qPrintable(run.errorOutput()));
-            QThread::msleep(500);
+            // Whatever the refused open does after its message is done.
+            QVERIFY2(run.waitForCommandsRun(), qPrintable(run.errorOutput()));
             run.command(QStringLiteral("close"));
             QVERIFY2(run.waitForExit(), qPrintable(run.errorOutput()));
             QCOMPARE(run.exitStatus(), QProcess::NormalExit);

@@ -109,7 +109,7 @@ private slots:
         gProject->setZoom(zoom);
         frmScanView view;
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, kHangMsecs));
         QVERIFY(view.GetPicture(makePage(mono)));
         view.ImageX1().setScrollY(37);
         QCOMPARE(staleOnScreen(view), 0);
@@ -154,7 +154,7 @@ private slots:
         gProject->setZoom(zoom);
         frmScanView view;
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, kHangMsecs));
         QVERIFY(view.GetPicture(makePage(mono)));
         view.ImageX1().setScrollY(60);
         QWidget *area = view.imageArea();

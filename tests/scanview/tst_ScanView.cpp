@@ -227,7 +227,7 @@ private slots:
         const QString path = makePage();
         frmScanView view;
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, kHangMsecs));
         QVERIFY(view.GetPicture(path));
         QWidget *area = view.imageArea();
         QTRY_VERIFY(area->height() > 100);
@@ -547,7 +547,7 @@ private slots:
         const QString path = makePage();
         frmScanView view;
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, kHangMsecs));
         QVERIFY(view.GetPicture(path));
         QTRY_VERIFY(view.imageArea()->height() > 100);
         auto *pageBar = view.findChild<QScrollBar *>("ImageX1VScroll");
@@ -659,7 +659,7 @@ private slots:
         gProject->setZoom(zoom);
         frmScanView view;
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, kHangMsecs));
         QVERIFY(view.GetPicture(path));
         QCOMPARE(view.ImageX1().BitsPerPixel(), mono ? 1 : 8);
         view.ImageX1().setScrollX(scroll.x());

@@ -138,7 +138,7 @@ protected:
         boxes = std::make_unique<RecordingEntryBoxes>();
         view = std::make_unique<frmScanView>();
         view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get(), kHangMsecs));
         QVERIFY(view->GetPicture(makePage()));
         QTRY_VERIFY(view->imageArea()->height() > 100);
     }

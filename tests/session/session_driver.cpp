@@ -20,6 +20,8 @@
 //
 // session_driver
 
+#include "HangLimit.h"
+
 #include "app/StartUp.h"
 #include "core/Globals.h"
 #include "core/Project.h"
@@ -73,7 +75,7 @@ void step(const char *name)
 // Waits, with the event loop running, until the condition holds.
 bool waitFor(const std::function<bool()> &condition, const char *what)
 {
-    if (QTest::qWaitFor(condition, 20000))
+    if (QTest::qWaitFor(condition, kHangMsecs))
         return true;
     fail(QStringLiteral("timed out waiting for ") + QLatin1String(what));
     return false;
@@ -139,7 +141,7 @@ bool trigger(Form1 &window, const char *name)
 bool fillHeader(frmHeader &form)
 {
     QApplication::setActiveWindow(&form);
-    if (!QTest::qWaitForWindowActive(&form)) {
+    if (!QTest::qWaitForWindowActive(&form, kHangMsecs)) {
         fail(QStringLiteral("the header form never became active"));
         return false;
     }

@@ -76,12 +76,12 @@ class tst_WholeSession : public PelkarTest
     }
 
     // Runs to its end with the event loop going, so that the loopback
-    // server here can answer.
+    // server here can answer; the driver prints each step it has done, so
+    // a hang is a long silence, however long the whole session takes.
     static void runToEnd(ProgramRun &run)
     {
         QVERIFY(run.start());
-        QTRY_VERIFY_WITH_TIMEOUT(!run.isRunning(), 30000);
-        run.waitForExit(1000);
+        QVERIFY2(run.waitForExitServing(), qPrintable(run.errorOutput()));
         // What the offscreen platform says about every window is no news.
         QStringList errors = run.errorOutput().split(u'\n');
         errors.removeIf([](const QString &line) {

@@ -1,5 +1,7 @@
 #include "LoopbackServer.h"
 
+#include "HangLimit.h"
+
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -49,12 +51,11 @@ LoopbackServer::Answer LoopbackServer::partial(const QByteArray &bytes)
     return a;
 }
 
-LoopbackServer::Answer LoopbackServer::endless(const QByteArray &bytes, qint64 limit, int maxMs)
+LoopbackServer::Answer LoopbackServer::endless(const QByteArray &bytes, qint64 limit)
 {
     Answer a = reply(bytes);
     a.kind = Answer::Endless;
     a.endlessLimit = limit;
-    a.delayMs = maxMs;
     return a;
 }
 
@@ -82,7 +83,10 @@ LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent)
     connect(&mServer, &QTcpServer::newConnection, this, &LoopbackServer::onNewConnection);
     mServer.listen(QHostAddress::LocalHost, 0);
     // Stops by itself, whatever a test forgets.
-    QTimer::singleShot(60000, this, [this] { mServer.close(); });
+    mIdle.setSingleShot(true);
+    mIdle.setInterval(kHangMsecs);
+    connect(&mIdle, &QTimer::timeout, this, [this] { mServer.close(); });
+    mIdle.start();
 }
 
 LoopbackServer::~LoopbackServer()
@@ -102,6 +106,7 @@ quint16 LoopbackServer::refusedPort()
 void LoopbackServer::onNewConnection()
 {
     while (QTcpSocket *socket = mServer.nextPendingConnection()) {
+        mIdle.start();
         ++mConnections;
         socket->setParent(this);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -188,7 +193,6 @@ void LoopbackServer::sendEndless(QTcpSocket *socket, const Answer &a)
             stop();
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, more);
-    QTimer::singleShot(a.delayMs, socket, stop);
     socket->write(a.bytes);
     more();
 }

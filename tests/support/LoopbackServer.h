@@ -6,12 +6,14 @@
 // into small packets), a close without a reply, a connection reset, a
 // stall (the connection is held, nothing is sent), or a reply without end. A request is complete at
 // the end of its head plus its Content-Length. The server stops by itself
-// after a minute, so no test can leave it running.
+// once nothing has connected for the hang limit, so no test can leave it
+// running, yet a test on a slow machine never finds it gone.
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
+#include <QTimer>
 
 class QTcpSocket;
 
@@ -39,9 +41,10 @@ public:
     // Sends the bytes and then holds the connection open, saying no more.
     static Answer partial(const QByteArray &bytes);
     // Sends the bytes, then lines of filler that never end the reply, as
-    // fast as the peer reads them, until the peer hangs up, limit bytes
-    // have gone, or the time given has passed; then it closes.
-    static Answer endless(const QByteArray &bytes, qint64 limit, int maxMs);
+    // fast as the peer reads them, until the peer hangs up or limit bytes
+    // have gone; then it closes. No clock ends it: a slow reader on a busy
+    // machine still meets the same reply.
+    static Answer endless(const QByteArray &bytes, qint64 limit);
     // An HTTP reply with a status and body (Content-Length given).
     static QByteArray http(int status, const QByteArray &body);
     // An upload reply: an HTTP head, then the tagged text with LF line ends.
@@ -71,4 +74,5 @@ private:
     QList<Answer> mAnswers;
     QList<QByteArray> mRequests;
     int mConnections = 0;
+    QTimer mIdle;
 };

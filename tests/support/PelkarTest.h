@@ -13,6 +13,8 @@
 // Tests create and release the program-wide objects through their owner,
 // which every test may use without naming it.
 
+#include "HangLimit.h"
+
 #include "app/ProgramObjects.h"
 #include "core/ScriptedServices.h"
 
@@ -22,6 +24,33 @@
 
 #include <functional>
 #include <memory>
+
+// Qt's QTRY_ macros give up after five seconds, which a loaded machine can
+// take for an event that is sure to come. Here they wait up to the hang
+// limit, in real time, and still go on as soon as the condition holds or
+// the test has failed meanwhile.
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define PELKAR_TRY_WAIT(condition)                                                                 \
+    static_cast<void>(QTest::qWaitFor(                                                             \
+        [&] { return (QTest::runningTest() && QTest::currentTestFailed()) || (condition); },      \
+        kHangMsecs))
+#define QTRY_VERIFY(expr)                                                                          \
+    do {                                                                                           \
+        PELKAR_TRY_WAIT(bool(expr));                                                               \
+        QVERIFY(expr);                                                                             \
+    } while (false)
+#define QTRY_VERIFY2(expr, messageExpression)                                                      \
+    do {                                                                                           \
+        PELKAR_TRY_WAIT(bool(expr));                                                               \
+        QVERIFY2(expr, messageExpression);                                                         \
+    } while (false)
+#define QTRY_COMPARE(expr, expected)                                                               \
+    do {                                                                                           \
+        PELKAR_TRY_WAIT((expr) == (expected));                                                     \
+        QCOMPARE(expr, expected);                                                                  \
+    } while (false)
 
 class PelkarTest : public QObject
 {

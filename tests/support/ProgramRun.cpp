@@ -1,6 +1,7 @@
 #include "ProgramRun.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,32 +42,72 @@ bool ProgramRun::start()
     mProcess.setProcessEnvironment(env);
     mProcess.setProcessChannelMode(QProcess::SeparateChannels);
     mProcess.start(mProgram, mArguments);
-    return mProcess.waitForStarted(10000);
+    return mProcess.waitForStarted(kHangMsecs);
+}
+
+void ProgramRun::takeErrors()
+{
+    mErrors += QString::fromLocal8Bit(mProcess.readAllStandardError());
 }
 
 bool ProgramRun::waitForExit(int msecs)
 {
-    const bool done = mProcess.waitForFinished(msecs);
-    mErrors += QString::fromLocal8Bit(mProcess.readAllStandardError());
+    // A wait before may already have seen the end, which waitForFinished
+    // would not count.
+    const bool done =
+        mProcess.state() == QProcess::NotRunning || mProcess.waitForFinished(msecs);
+    takeErrors();
     mOutput += QString::fromLocal8Bit(mProcess.readAllStandardOutput());
     return done;
+}
+
+bool ProgramRun::waitForExitServing(int msecs)
+{
+    QDeadlineTimer quiet(msecs);
+    qint64 heard = mProcess.bytesAvailable();
+    while (mProcess.state() != QProcess::NotRunning) {
+        if (quiet.hasExpired()) {
+            takeErrors();
+            return false;
+        }
+        QTest::qWait(20);
+        takeErrors();
+        if (mProcess.bytesAvailable() != heard) {
+            heard = mProcess.bytesAvailable();
+            quiet.setRemainingTime(msecs);
+        }
+    }
+    return waitForExit();
 }
 
 bool ProgramRun::waitForMessages(int count, int msecs)
 {
     QDeadlineTimer deadline(msecs);
-    while (!deadline.hasExpired()) {
+    for (;;) {
         if (messages().size() >= count)
             return true;
-        QThread::msleep(20);
+        if (mProcess.state() == QProcess::NotRunning || deadline.hasExpired()) {
+            takeErrors();
+            // The last record may have come with the end.
+            return messages().size() >= count;
+        }
+        // Reads the program's output meanwhile (standard output is kept for
+        // waitForOutputLine) and learns of its end.
+        mProcess.waitForReadyRead(20);
+        takeErrors();
     }
-    return false;
 }
 
 void ProgramRun::command(const QString &line)
 {
     mProcess.write(line.toUtf8() + '\n');
-    mProcess.waitForBytesWritten(5000);
+    mProcess.waitForBytesWritten(kHangMsecs);
+}
+
+bool ProgramRun::waitForCommandsRun()
+{
+    command(QStringLiteral("rows"));
+    return waitForOutputLine(QStringLiteral("listed"));
 }
 
 bool ProgramRun::kill()
@@ -74,13 +115,44 @@ bool ProgramRun::kill()
     if (mProcess.state() == QProcess::NotRunning)
         return true;
     mProcess.kill();
-    return mProcess.waitForFinished(60000);
+    const bool ended = mProcess.waitForFinished(kHangMsecs);
+    takeErrors();
+    return ended;
 }
 
 void ProgramRun::sendSignal(int signal)
 {
     if (mProcess.processId() > 0)
         ::kill(pid_t(mProcess.processId()), signal);
+}
+
+bool ProgramRun::holdStill()
+{
+    const qint64 pid = mProcess.processId();
+    if (pid <= 0)
+        return false;
+    ::kill(pid_t(pid), SIGSTOP);
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    QDeadlineTimer deadline(kHangMsecs);
+    while (!deadline.hasExpired()) {
+        bool allStopped = true;
+        for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks.filePath(task + QStringLiteral("/stat")));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue; // a thread that ended meanwhile
+            // The state follows the command name in brackets, which may
+            // itself hold brackets and blanks.
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const char state = close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
+            if (state != 'T' && state != 't')
+                allStopped = false;
+        }
+        if (allStopped)
+            return true;
+        QThread::msleep(5);
+    }
+    return false;
 }
 
 bool ProgramRun::waitForOutputLine(const QString &line, int msecs)
@@ -93,9 +165,12 @@ bool ProgramRun::waitForOutputLine(const QString &line, int msecs)
             if (read.trimmed() == line)
                 return true;
         }
-        if (!mProcess.waitForReadyRead(100) && mProcess.state() == QProcess::NotRunning)
+        const bool more = mProcess.waitForReadyRead(100);
+        takeErrors();
+        if (!more && mProcess.state() == QProcess::NotRunning && !mProcess.canReadLine())
             return false;
     }
+    takeErrors();
     return false;
 }
 

@@ -4,6 +4,8 @@
 // script (PELKAR_SCRIPT) and recorded in a log beside it. The program
 // inherits the test's HOME and runtime folder.
 
+#include "HangLimit.h"
+
 #include "core/ScriptedServices.h"
 
 #include <QProcess>
@@ -34,28 +36,44 @@ public:
     // Starts the program; false when it could not be started.
     bool start();
     // Waits for the program to end by itself; false on time-out.
-    bool waitForExit(int msecs = 30000);
-    // Waits until the log holds at least count records; false on time-out.
-    bool waitForMessages(int count, int msecs = 30000);
+    bool waitForExit(int msecs = kHangMsecs);
+    // Waits, with this thread's event loop running (so that a server in the
+    // test answers the program meanwhile), until the program has ended by
+    // itself; false once it has printed nothing on its standard output for
+    // msecs, as a hung program does.
+    bool waitForExitServing(int msecs = kHangMsecs);
+    // Waits until the log holds at least count records; false on time-out
+    // or when the program ended first.
+    bool waitForMessages(int count, int msecs = kHangMsecs);
     // Kills the program (SIGKILL) and waits until it has ended; false when it
-    // has not ended within a minute. A program held in a write to a busy
-    // disk ends only once the write is over: until then it still holds its
-    // lock and its files.
+    // has not ended within the hang limit. A program held in a write to a
+    // busy disk ends only once the write is over: until then it still holds
+    // its lock and its files.
     bool kill();
     // Sends the signal (SIGTERM, SIGHUP) to the running program.
     void sendSignal(int signal);
+    // Stops the program (SIGSTOP) and waits until every thread of it has
+    // stopped: a write under way (held by a busy disk) lands before this
+    // returns, so what changes in its files afterwards is another's doing.
+    // False when it has not stopped within the hang limit.
+    bool holdStill();
     // Waits until the program has printed the line on its standard output
     // ("started": its start-up is over and its event loop runs); false on
     // time-out or when it ended first.
-    bool waitForOutputLine(const QString &line, int msecs = 30000);
+    bool waitForOutputLine(const QString &line, int msecs = kHangMsecs);
     // Writes a command line on the program's standard input (read when the
     // program runs with PELKAR_READ_COMMANDS: "close" clicks the main
     // window's close box).
     void command(const QString &line);
+    // Waits until the program has run every command written before and is
+    // still running: it answers a "rows" command, which it reads only once
+    // the commands before it are done. False when it ended first.
+    bool waitForCommandsRun();
     bool isRunning() const { return mProcess.state() == QProcess::Running; }
 
     int exitCode() const { return mProcess.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return mProcess.exitStatus(); }
+    // What the program wrote on its standard error so far.
     QString errorOutput() const { return mErrors; }
     // What the program printed on its standard output, read by waitForExit.
     QString output() const { return mOutput; }
@@ -63,6 +81,10 @@ public:
     QList<MessageRecord> messages() const;
 
 private:
+    // Takes what the program wrote on its standard error, so that a full
+    // pipe never holds it up and a failure can show what it said.
+    void takeErrors();
+
     QString mScriptPath;
     QStringList mArguments;
     QString mProgram = qEnvironmentVariable("PELKAR_PROGRAM");

@@ -282,7 +282,7 @@ QStringList pdfPages(const QString &path, const QStringList &options = {})
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), options + QStringList{path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(kHangMsecs) || p.exitCode() != 0)
         return {};
     QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())

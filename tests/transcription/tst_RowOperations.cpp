@@ -491,6 +491,63 @@ private slots:
             QCOMPARE(rebuiltRows(), gridRows());
     }
 
+    // A fill across a page or comment line keeps the line as it was and
+    // puts its copies into the entries beyond it, as many as asked; the
+    // work file holds the same.
+    void fillPassesOverPageAndCommentLines_data()
+    {
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("fromRow");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("expected"); // column 1 | page, rows 2 on
+
+        QTest::newRow("down-into-existing-rows-across-a-page-line")
+            << false << 2 << QStringList{"2", "Use Existing Rows"}
+            << QStringList{"SMITH|99a", "+PAGE,124|", "JONES|99a", "#COMMENT torn|", "KAY|99a"};
+        QTest::newRow("down-across-both-lines-then-new-rows")
+            << false << 2 << QStringList{"4", "Use Existing Rows"}
+            << QStringList{"SMITH|99a", "+PAGE,124|", "JONES|99a", "#COMMENT torn|", "KAY|99a",
+                           "|99a", "|99a"};
+        QTest::newRow("down-from-below-a-comment-line")
+            << false << 4 << QStringList{"1", "Use Existing Rows"}
+            << QStringList{"SMITH|123", "+PAGE,124|", "JONES|99a", "#COMMENT torn|", "KAY|99a"};
+        QTest::newRow("up-across-a-comment-and-a-page-line")
+            << true << 6 << QStringList{"2", "Yes"}
+            << QStringList{"SMITH|99a", "+PAGE,124|", "JONES|99a", "#COMMENT torn|", "KAY|99a"};
+        QTest::newRow("up-more-than-the-entries-above")
+            << true << 6 << QStringList{"3", "Ok"}
+            << QStringList{"SMITH|123", "+PAGE,124|", "JONES|124", "#COMMENT torn|", "KAY|99a"};
+    }
+
+    void fillPassesOverPageAndCommentLines()
+    {
+        QFETCH(bool, up);
+        QFETCH(int, fromRow);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, expected);
+
+        loadBatch({{"SMITH", "John", "Leeds,9b", "123"},
+                   {"+PAGE,124"},
+                   {"JONES", "Mary", "Bury,8a", "124"},
+                   {"#COMMENT torn"},
+                   {"KAY", "Ann", "Ashton,8c", "124"}});
+        setCurrent(fromRow, 4);
+        script->answer(answers);
+        if (up)
+            gTranscription->FillUp(QStringLiteral("99a"));
+        else
+            gTranscription->FillDown(QStringLiteral("99a"));
+
+        QStringList cells;
+        for (int r = 2; r < grid->Rows(); ++r)
+            cells << grid->TextMatrix(r, 1) + u'|' + grid->TextMatrix(r, 4);
+        QCOMPARE(cells, expected);
+        // A fill refused leaves only the open cell changed, which its row
+        // keeps until the cell is left.
+        if (answers.constLast() != QLatin1String("Ok"))
+            QCOMPARE(rebuiltRows(), gridRows());
+    }
+
     void fillUpNearTheTopOnlyBeeps()
     {
         loadBatch();

@@ -8,6 +8,7 @@
 #include "RecordingStatusBar.h"
 #include "TestFiles.h"
 
+#include "core/FileHelpers.h"
 #include "core/Globals.h"
 #include "core/HeaderTypes.h"
 #include "core/Project.h"
@@ -22,9 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 
 #include <QProcess>
 
+#include <cstdio>
 #include <sys/stat.h>
 #include <cerrno>
 #include <optional>
@@ -318,9 +321,11 @@ private slots:
         QTest::newRow("not-a-number-reported") << QByteArray("abc") << QStringList{lost};
         QTest::newRow("write-cut-short-reported")
             << QByteArray("3\t+PAGE,1") + QByteArray(20, '\0') << QStringList{lost};
-        QTest::newRow("wrong-field-count-reported")
+        QTest::newRow("wrong-field-count-reported-once")
             << QByteArray("3\tX\tY")
-            << QStringList{"Unknown record in workfile 3", kReport + " immediately", lost};
+            << QStringList{QString(lost).replace(
+                   "record for row 3 could not be read",
+                   "record for row 3 does not fit the batch's columns")};
     }
 
     void recordsThatAreNotTheExpectedRow()
@@ -1112,11 +1117,297 @@ private slots:
                  why + QStringLiteral("\r\nPelkar kept a copy of your work file when it last "
                                       "recovered your work:\r\n")
                      + clsWorkFile::BackupPath()
-                     + QStringLiteral("\r\nWould you like to recover your work from that copy?"));
+                     + QStringLiteral("\r\nIt holds 40 rows of the batch 1911B1S0123.ZEL.\r\n"
+                                      "Would you like to recover your work from that copy?"));
         QCOMPARE(script->records().at(0).style, int(Mb::YesNo | Mb::Question));
         QCOMPARE(gridRows(), expected);
         QCOMPARE(gProject->BatchName(), QStringLiteral("1911B1S0123.ZEL"));
         QCOMPARE(TestFiles::readBytes(workPath() + kStamp), work);
+    }
+
+    void missingOrDamagedWorkFileOffersTheMostCompleteCopy_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("offered"); // the copy offered: "" none
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("kind");
+
+        const QString setAside = QStringLiteral("Pelkar set a copy of your work file aside when "
+                                                "it last recovered your work:");
+        // What an older rebuild left when a kill cut its rewrite short: the
+        // file renamed aside, a new one half written, none in its place.
+        QTest::newRow("missing-set-aside-copy-and-a-cut-new-file")
+            << "set-aside+cut-new" << "PelkarWork-20260101-080000"
+            << "Your work file is missing." << setAside;
+        // A copy of another batch is no copy of the one being written.
+        QTest::newRow("missing-cut-new-file-and-a-copy-of-another-batch-asks-nothing")
+            << "other-set-aside+cut-new" << "" << "" << "";
+        QTest::newRow("damaged-and-a-fuller-backup")
+            << "damaged+backup" << "PelkarWork.bak"
+            << "Some of your work file cannot be read: 39 rows came back from it."
+            << "Pelkar kept a copy of your work file when it last recovered your work:";
+        // An orderly close-down removes the work file: copies kept by
+        // earlier rebuilds are no batch to offer.
+        QTest::newRow("missing-after-a-close-down-asks-nothing")
+            << "backup+set-aside" << "" << "" << "";
+        // A load killed in its first write: the batch is in its own file.
+        QTest::newRow("missing-with-only-a-cut-new-file-asks-nothing")
+            << "cut-new" << "" << "" << "";
+    }
+
+    // A work file that is missing after a write was cut short, or that is
+    // damaged, while a copy beside it holds more: the most complete copy is
+    // offered by name, and taken, the work file kept aside first.
+    void missingOrDamagedWorkFileOffersTheMostCompleteCopy()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, offered);
+        QFETCH(QString, why);
+        QFETCH(QString, kind);
+
+        loadLongBatch(40, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QStringList expected = gridRows();
+        const QByteArray whole = workBytes();
+        crash();
+        QVERIFY(QFile::remove(workPath()));
+        const QDir data(homePath("data"));
+        QByteArray damaged = whole;
+        damaged.replace(20 * kRecord, kRecord, QByteArray("garbage").leftJustified(kRecord, ' '));
+        if (state.contains("other-set-aside")) {
+            QVERIFY(TestFiles::writeBytes(data.filePath("PelkarWork-20260101-080000"),
+                                          QByteArray(whole).replace("1911B1S0123.ZEL",
+                                                                    "1911B1S0999.ZEL")));
+        } else if (state.contains("set-aside")) {
+            QVERIFY(TestFiles::writeBytes(data.filePath("PelkarWork-20260101-080000"), whole));
+        }
+        if (state.contains("cut-new"))
+            QVERIFY(TestFiles::writeBytes(workPath() + ".new", whole.left(20 * kRecord + 30)));
+        if (state.contains("backup"))
+            QVERIFY(TestFiles::writeBytes(clsWorkFile::BackupPath(), whole));
+        if (state.contains("damaged"))
+            QVERIFY(TestFiles::writeBytes(workPath(), damaged));
+
+        if (offered.isEmpty()) {
+            QVERIFY(!workFile->WorkFileMissing());
+            QVERIFY(!workFile->RestoreWorkfile());
+            QVERIFY(script->records().isEmpty());
+            return;
+        }
+        script->answer("Yes");
+        QVERIFY(workFile->WorkExists() || workFile->WorkFileMissing());
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(script->records().at(0).prompt,
+                 why + "\r\n" + kind + "\r\n" + data.filePath(offered)
+                     + "\r\nIt holds 40 rows of the batch 1911B1S0123.ZEL.\r\n"
+                       "Would you like to recover your work from that copy?");
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(gridRows(), expected);
+        // The damaged work file stays on the disk under a name of its own.
+        if (state.contains("damaged"))
+            QCOMPARE(TestFiles::readBytes(workPath() + kStamp), damaged);
+    }
+
+    void killedRebuildKeepsEveryRowOnTheDisk_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("point");
+        QTest::addColumn<bool>("asksAgain"); // the next rebuild finds the same file
+        for (const char *source : {"damaged", "empty-with-backup"}) {
+            for (const char *point : {"whole-header", "rows-half", "renamed"}) {
+                // Only the rewrite's rename puts the rebuilt file in place;
+                // the copy taking an empty work file's place writes no rows.
+                const bool asksAgain = QByteArray(source) == "damaged"
+                                           ? QByteArray(point) != "renamed"
+                                           : QByteArray(point) == "whole-header";
+                QTest::addRow("%s-killed-at-%s", source, point) << source << point << asksAgain;
+            }
+        }
+    }
+
+    // A second kill while a damaged work file is rebuilt, or replaced by the
+    // backup copy: the next rebuild still finds every row the disk held,
+    // since nothing was renamed away before what replaces it was whole.
+    void killedRebuildKeepsEveryRowOnTheDisk()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, point);
+        QFETCH(bool, asksAgain);
+        loadLongBatch(40, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        QByteArray bytes = workBytes();
+        crash();
+        if (source == "damaged") {
+            bytes.replace(20 * kRecord, kRecord,
+                          QByteArray("garbage").leftJustified(kRecord, ' '));
+            QVERIFY(TestFiles::writeBytes(workPath(), bytes));
+        } else {
+            QVERIFY(TestFiles::writeBytes(clsWorkFile::BackupPath(), bytes));
+            QVERIFY(TestFiles::writeBytes(workPath(), QByteArray()));
+        }
+
+        DiskState atPoint;
+        bool reached = false;
+        clsWorkFile::setWritePointHook([&](const char *at) {
+            if (!reached && point == QLatin1String(at)) {
+                reached = true;
+                atPoint = diskState();
+            }
+        });
+        script->answer(source == "damaged" ? "Ok" : "Yes");
+        QVERIFY(workFile->RestoreWorkfile());
+        clsWorkFile::setWritePointHook(nullptr);
+        QVERIFY2(reached, "the rebuild never came to that moment");
+        const QStringList rebuilt = QStringList{gProject->BatchName()} + gridRows();
+
+        script->clearRecords();
+        if (asksAgain)
+            script->answer(source == "damaged" ? "Ok" : "Yes");
+        QCOMPARE(recoveredFrom(atPoint), rebuilt);
+    }
+
+    void recordsOfOtherColumnsAreToldOnce_data()
+    {
+        QTest::addColumn<int>("oldRows"); // rows in the header's own columns first
+        QTest::addColumn<QString>("message");
+        QTest::newRow("every-row-in-other-columns")
+            << 0
+            << QStringLiteral("Workfile holds no rows that can be read - Unable to restore - ")
+                   + kReport + "\r\nYour work file has been kept as <kept>\r\nClick Ok to "
+                               "continue";
+        QTest::newRow("most-rows-in-other-columns")
+            << 5
+            << QStringLiteral("Some of your work could not be recovered.\r\nThe work file's "
+                              "records for rows 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 and 285 more "
+                              "do not fit the batch's columns: those rows are missing from the "
+                              "batch, and the rows after them have moved up.\r\nYour work file "
+                              "as it was has been kept as <kept>\r\n")
+                   + kReport + "\r\nClick Ok to continue";
+    }
+
+    // Rows written in another batch's columns under a header (what a header
+    // edit that converted the grid once left): one message says which, not
+    // a box for each record.
+    void recordsOfOtherColumnsAreToldOnce()
+    {
+        QFETCH(int, oldRows);
+        QFETCH(QString, message);
+        loadLongBatch(300, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        const QByteArray before = workBytes();
+        // The same batch as a deaths batch: an age column more.
+        gProject->setEventType(EventType::Deaths);
+        gTranscription->ConvertGrid(EventType::Deaths, 1911, 1, false);
+        QVERIFY(workFile->SaveBatchToWork());
+        const QByteArray after = workBytes();
+        const qsizetype rowsAt = qsizetype(11 + oldRows) * kRecord;
+        crash();
+        QVERIFY(TestFiles::writeBytes(workPath(), before.left(rowsAt) + after.mid(rowsAt)));
+
+        script->answer("Ok");
+        QCOMPARE(workFile->RestoreWorkfile(), oldRows > 0);
+        QCOMPARE(script->records().size(), 1);
+        QCOMPARE(script->records().at(0).prompt,
+                 QString(message).replace("<kept>", workPath() + kStamp));
+    }
+
+    void workFileAlwaysHoldsTheHeaderHeldInMemory_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("header-changed-then-the-grid-written-whole") << "header";
+        QTest::newRow("file-removed-then-rows-written-together") << "removed-rows";
+        QTest::newRow("file-removed-then-one-row-written") << "removed-row";
+        QTest::newRow("file-emptied-then-one-row-written") << "emptied-row";
+        QTest::newRow("file-replaced-by-another-then-one-row-written") << "replaced-row";
+    }
+
+    // Whatever happened to the file on the disk, a write leaves a work file
+    // whose header is the one the batch holds: the rebuild reads it whole.
+    void workFileAlwaysHoldsTheHeaderHeldInMemory()
+    {
+        QFETCH(QString, change);
+        loadLongBatch(12, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        QVERIFY(workFile->SaveBatchToWork());
+        grid->setTextMatrix(3, 1, QStringLiteral("CHANGED"));
+        if (change == "header") {
+            gProject->setBatchName(QStringLiteral("1911B1S0124.ZEL"));
+            QVERIFY(workFile->SaveGridToWork());
+        } else {
+            if (change.startsWith("removed"))
+                QVERIFY(QFile::remove(workPath()));
+            else if (change.startsWith("emptied"))
+                QVERIFY(QFile::resize(workPath(), 0));
+            else if (TestFiles::writeBytes(workPath() + ".other", QByteArray("other")))
+                QVERIFY(::rename(QFile::encodeName(workPath() + ".other").constData(),
+                                 QFile::encodeName(workPath()).constData())
+                        == 0);
+            if (change.endsWith("rows"))
+                QVERIFY(workFile->SaveRowsToWork({3, 4}));
+            else
+                QVERIFY(workFile->SaveRowToWork(3));
+        }
+        const QStringList expected = QStringList{gProject->BatchName()} + gridRows();
+        crash();
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(QStringList{gProject->BatchName()} + gridRows(), expected);
+        QVERIFY(script->records().isEmpty());
+    }
+
+    void fileSystemWithoutPermissionsTakesTheWrites_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("ENOSYS-fat-through-fuse") << ENOSYS << true;
+        QTest::newRow("ENOTSUP") << ENOTSUP << true;
+        QTest::newRow("EPERM") << EPERM << true;
+        QTest::newRow("EIO-still-fails") << EIO << false;
+    }
+
+    // A file system that cannot narrow a file's permissions (fchmod fails
+    // with ENOSYS, ENOTSUP or EPERM) still takes the work file and a save
+    // over an existing batch file; any other failure is still one.
+    void fileSystemWithoutPermissionsTakesTheWrites()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, written);
+        static int failure = 0;
+        failure = code;
+        SetFileModeCallForTests([](int, unsigned int) {
+            errno = failure;
+            return -1;
+        });
+        const auto restore = qScopeGuard([] { SetFileModeCallForTests(nullptr); });
+
+        loadLongBatch(12, QStringLiteral("1911B1S0123.ZEL"), QStringLiteral("NAME"));
+        workFile->StartNewWorkfile();
+        if (!written)
+            script->answer("Ok");
+        QCOMPARE(workFile->SaveBatchToWork(), written);
+        if (written) {
+            QVERIFY(script->records().isEmpty());
+        } else {
+            QVERIFY(script->records().at(0).prompt.startsWith(
+                QStringLiteral("Pelkar cannot write its work file:\r\n") + workPath()
+                + QStringLiteral("\r\n") + TestFiles::systemErrorText(EIO)
+                + QStringLiteral("\r\n")));
+        }
+
+        const QString batch = homePath("1911B1S0123.ZEL");
+        QVERIFY(TestFiles::writeBytes(batch, QByteArray("old\r\n")));
+        QString reason;
+        QCOMPARE(WriteFileWholeMarked(batch, QByteArray("new\r\n"), &reason), written);
+        QCOMPARE(TestFiles::readBytes(batch), written ? QByteArray("new\r\n") : "old\r\n");
+        QCOMPARE(reason, written ? QString() : TestFiles::systemErrorText(EIO));
+        if (!written)
+            return;
+        const QStringList expected = gridRows();
+        crash();
+        QVERIFY(workFile->RestoreWorkfile());
+        QCOMPARE(gridRows(), expected);
     }
 
     // A work file grown by a long tail of nothing (a sparse file): the rows

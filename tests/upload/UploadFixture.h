@@ -73,10 +73,13 @@ protected:
     UploadConversation &conversation()
     {
         mConversation = std::make_unique<UploadConversation>();
-        mConversation->setWatchdogInterval(100);
+        // The watchdog gives up after twelve silent ticks: only a hang may
+        // reach that here, however slowly a loaded machine runs the reply.
+        mConversation->setWatchdogInterval(kHangMsecs / 12);
         mConversation->setDefaultHost("127.0.0.1");
         mConversation->setDownloadPort(mServer->port());
-        mConversation->setDownloadTimeout(2000);
+        // No district file here is slow to come: the limit is only for a hang.
+        mConversation->setDownloadTimeout(kHangMsecs);
         connect(mConversation.get(), &UploadConversation::Finished, this,
                 [this](const UploadOutcome &o) { mOutcomes.append(o); });
         return *mConversation;
@@ -87,7 +90,7 @@ protected:
     void upload()
     {
         conversation().UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 10000);
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QTest::qWait(30);
         QCOMPARE(mOutcomes.size(), 1);
     }

@@ -229,7 +229,7 @@ private slots:
             script->answer("Ok");
         if (download) {
             conversation().GetDistrictFile(false);
-            QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 10000);
+            QTRY_VERIFY(!mOutcomes.isEmpty());
         } else {
             upload();
         }
@@ -436,8 +436,8 @@ private slots:
     {
         TcpConnectionProbe probe;
         QList<bool> results;
-        probe.probe("127.0.0.1", mServer->port(), 2000, this, [&](bool b) { results << b; });
-        probe.probe("127.0.0.1", LoopbackServer::refusedPort(), 2000, this,
+        probe.probe("127.0.0.1", mServer->port(), kHangMsecs, this, [&](bool b) { results << b; });
+        probe.probe("127.0.0.1", LoopbackServer::refusedPort(), kHangMsecs, this,
                     [&](bool b) { results << !b; });
         QTRY_COMPARE(results.size(), 2);
         QCOMPARE(results, (QList<bool>{true, true}));

@@ -371,10 +371,10 @@ private slots:
     void endlessReply()
     {
         mServer->enqueue(LoopbackServer::endless(
-                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 256 * 1024 * 1024, 20000));
+                LoopbackServer::tagged("<FILEUPLOAD RESULT=OK\n"), 256 * 1024 * 1024));
         PeakMemory::Growth growth;
         conversation().UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 30000);
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QCOMPARE(mOutcomes.size(), 1);
         QCOMPARE(mOutcomes.first().sReason,
                  failText("There was no recognised response from Quorvel.  "));
@@ -426,7 +426,7 @@ private slots:
                                  : LoopbackServer::stall());
         conversation().setWatchdogInterval(10);
         mConversation->UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 5000);
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QCOMPARE(mOutcomes.first().sReason,
                  QString("Upload has had no response from Quorvel for 2 minutes, the server may be "
                          "down.  Please try again later"));
@@ -518,7 +518,7 @@ private slots:
                     max = maximum;
                 });
         mConversation->UploadFile();
-        QTRY_VERIFY_WITH_TIMEOUT(!mOutcomes.isEmpty(), 10000);
+        QTRY_VERIFY(!mOutcomes.isEmpty());
         QVERIFY(mOutcomes.first().bResult);
         QCOMPARE(max, 20000);
         QCOMPARE(values.last(), 20000);

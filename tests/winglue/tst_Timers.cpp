@@ -57,7 +57,7 @@ private slots:
         CTimer timer;
         QSignalSpy spy(&timer, &CTimer::ThatTime);
         timer.setInterval(10);
-        QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 2, 5000);
+        QTRY_VERIFY(spy.count() >= 2);
         QCOMPARE(timer.Interval(), 10);
     }
 
@@ -77,7 +77,7 @@ private slots:
         int ticks = 0;
         connect(timer.get(), &CTimer::ThatTime, &receiver, [&ticks] { ++ticks; });
         timer->setInterval(1);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 1, 5000);
+        QTRY_VERIFY(ticks >= 1);
 
         timer.reset();
         const int seen = ticks;
@@ -288,7 +288,7 @@ private slots:
         window.resize(200, 100);
         window.show();
         window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kHangMsecs));
         QCOMPARE(QGuiApplication::focusObject(), &window);
         QCoreApplication::sendPostedEvents();
         QVERIFY(recorder.keys.isEmpty());
@@ -309,7 +309,7 @@ private slots:
         window.resize(200, 100);
         window.show();
         window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kHangMsecs));
 
         QTest::keyPress(&window, Qt::Key_Shift, Qt::ShiftModifier);
         KeyRecorder target;
