@@ -2,6 +2,7 @@
 
 #include "core/FileHelpers.h"
 #include "core/FormRegistry.h"
+#include "entry/RichTextView.h"
 #include "grid/FlexGrid.h"
 #include "mainwindow/Form1.h"
 #include "transcription/clsWorkFile.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QVariant>
 #include <QWindow>
 
 #include <cstdio>
@@ -149,11 +149,9 @@ void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
         std::fflush(stdout);
     } else if (command == "text") {
         // What the entry box on view holds, as typed so far.
-        const QWidget *box = mainWindow.VisibleEntryBox();
-        QVariant text = box ? box->property("text") : QVariant();
-        if (box && !text.isValid())
-            text = box->property("plainText");
-        std::printf("text %s\n", text.toString().toUtf8().constData());
+        const auto *view = qobject_cast<RichTextView *>(mainWindow.VisibleEntryBox());
+        const QString text = view && view->box() ? view->box()->Text() : QString();
+        std::printf("text %s\n", text.toUtf8().constData());
         std::fflush(stdout);
     } else if (command == "active") {
         const QWidget *active = QApplication::activeWindow();

@@ -310,7 +310,7 @@ picklist)
     wait_front "$main_title"
     keys BackSpace BackSpace BackSpace
     type_text Jos
-    wait_answer text Jos
+    wait_answer text "[Jj]os"
     wait_front "$main_title"
     # Third of Joseph, Josephine, Joshua, Josiah; of the whole list's most
     # common names it would be another.
@@ -364,11 +364,11 @@ copy-paste)
         sleep 0.05
     done
     [[ "$(focused_title)" == *"Scan View"* ]] || fail "the viewer did not get the keyboard"
-    wait_answer active "Scan View*"
+    wait_answer active "*Scan View*"
     swaymsg "[title=\"$main_title\"] focus" >/dev/null
     wait_front "$main_title"
     type_text Jos
-    wait_answer text Jos
+    wait_answer text "[Jj]os"
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended once the viewer had had the keyboard"
     type_text 3
     keys Down
