@@ -2,6 +2,7 @@
 
 #include "core/FileHelpers.h"
 #include "core/FormRegistry.h"
+#include "core/WindowFrame.h"
 #include "entry/RichTextView.h"
 #include "grid/FlexGrid.h"
 #include "mainwindow/Form1.h"
@@ -146,6 +147,17 @@ void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
         const auto *form = qobject_cast<QWidget *>(FindForm(QString::fromLatin1(words[1])));
         std::printf("shown %s %s\n", words[1].constData(),
                     form && form->isVisible() ? "yes" : "no");
+        std::fflush(stdout);
+    } else if (verb == "placed" && words.size() == 2) {
+        // Whether the program has done placing the form (its frame stands
+        // where the program will leave it).
+        const QWidget *form = nullptr;
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String(words[1]) && window->isVisible())
+                form = window;
+        }
+        std::printf("placed %s %s\n", words[1].constData(),
+                    form && form->isVisible() && !WindowStillBeingPlaced(*form) ? "yes" : "no");
         std::fflush(stdout);
     } else if (command == "text") {
         // What the entry box on view holds, as typed so far.

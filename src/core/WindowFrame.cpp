@@ -16,7 +16,9 @@
 
 namespace {
 
-// How long after a window shows the window manager may take to frame it.
+// How long after the window manager has framed a window it may go on
+// placing it. The framing itself is waited for however long it takes: on a
+// busy machine the window manager may answer seconds late.
 constexpr int kSettleTicks = 120;
 constexpr int kTickMs = 25;
 // How long the frame must stand where asked before it is left alone.
@@ -135,6 +137,7 @@ public:
         mSize = size;
         mCorrecting = true;
         mMoved = false;
+        mFitted = false;
         mChanged.place = false;
         if (size.width() > 0)
             mChanged.width = false;
@@ -191,6 +194,7 @@ protected:
             // transcriber has moved is only watched, not put back.
             if (mMoved)
                 mCorrecting = false;
+            mFitted = false;
             settle();
             break;
         case QEvent::Move:
@@ -242,9 +246,14 @@ private:
             mTimer.stop();
             return;
         }
-        ++mTicks;
         const QRect frame = WindowFrameRect(*mWindow);
+        const QWindow *handle = mWindow->windowHandle();
+        const bool exposed = handle && handle->isExposed();
         if (!mCorrecting) {
+            // Not framed yet: where it stands is not where it will stand.
+            if (!exposed && ownMargins(*mWindow).isNull())
+                return;
+            ++mTicks;
             // Left where it comes to stand.
             mHeld = frame == mLast ? mHeld + 1 : 0;
             mLast = frame;
@@ -256,11 +265,13 @@ private:
         // program's other windows, given the window manager a moment to
         // frame this one. A window on the screen without margins has no
         // frame at all (a window manager that draws none).
-        const QWindow *handle = mWindow->windowHandle();
+        if (exposed || !ownMargins(*mWindow).isNull())
+            ++mTicks;
         const bool framed = !ownMargins(*mWindow).isNull()
-                            || (mTicks >= kHeldTicks
-                                && (!frameMargins(*mWindow).isNull()
-                                    || (handle && handle->isExposed())));
+                            || (mTicks >= kHeldTicks && (!frameMargins(*mWindow).isNull() || exposed));
+        // A put-right not answered yet: judged once the frame has moved.
+        if (framed && mCorrections > 0 && frame == mCorrectedFrom && mTicks < kSettleTicks)
+            return;
         if (framed) {
             // The window manager may still be placing the window when it
             // has told its frame: the place is checked until it holds. Only
@@ -289,6 +300,7 @@ private:
                 // put right.
                 ++mCorrections;
                 mHeld = 0;
+                mCorrectedFrom = frame;
                 resizeFrame(*mWindow, mSize);
                 moveFrame(*mWindow, mTopLeft);
             } else {
@@ -303,13 +315,29 @@ private:
             finish();
     }
 
-    // Wherever the window now stands is the program's place for it.
+    // Wherever the window now stands is the program's place for it, once
+    // wholly on its screen: a window the window manager framed late, or
+    // held somewhere of its own, never keeps its title bar off the screen.
     void finish()
     {
         mTimer.stop();
         mSettling = false;
-        if (mWindow)
-            mStood = WindowFrameRect(*mWindow);
+        if (!mWindow)
+            return;
+        const QRect frame = WindowFrameRect(*mWindow);
+        const QRect fitted = FitFrameToScreen(frame);
+        if (fitted != frame && !mFitted && mWindow->isVisible()
+            && !(mWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            // Once only: a window manager that keeps it off is not fought.
+            mFitted = true;
+            if (fitted.size() != frame.size())
+                resizeFrame(*mWindow, fitted.size());
+            moveFrame(*mWindow, fitted.topLeft());
+            mCorrecting = false;
+            settle();
+            return;
+        }
+        mStood = frame;
     }
 
     QPointer<QWidget> mWindow;
@@ -317,12 +345,16 @@ private:
     QSize mSize;
     QRect mStood;
     QRect mLast;
+    // Where the frame stood when last put right.
+    QRect mCorrectedFrom;
     QTimer mTimer;
     // A new window's width and height are its own until one is asked.
     PlaceChanges mChanged{false, true, true};
     // The transcriber has moved or sized the window since it was placed.
     bool mMoved = false;
     bool mCorrecting = false;
+    // The frame has been fitted to the screen once since it was placed.
+    bool mFitted = false;
     bool mSettling = false;
     int mTicks = 0;
     int mHeld = 0;

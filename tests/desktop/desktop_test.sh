@@ -24,6 +24,8 @@
 #                     dialog, on a busy machine: the main window has the
 #                     keyboard once the viewer is on view, and letters typed
 #                     reach the cell (three times over)
+#   tall-header       at scale 2 the header form, taller than the screen,
+#                     opens wholly on it (the form scrolls inside it)
 #   start-places      twenty starts with saved sizes larger than the screen:
 #                     each shows the main window, Copy/Paste and the pick
 #                     list at the saved places and sizes fitted to the
@@ -94,8 +96,12 @@ start_desktop() {
         exit 77
     fi
     export DISPLAY=:$(head -1 "$work/display")
+    start_wm
+}
+
+start_wm() {
     # A window manager that ended before it answered is started once more.
-    local attempt wm
+    local attempt wm deadline
     for attempt in 1 2; do
         HOME=$home openbox --sm-disable >>"$work/openbox.log" 2>&1 &
         wm=$!
@@ -266,23 +272,16 @@ frame_of() {
     echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
 }
 
-# settled_frame ID: the frame once it has stood still for a second (the
-# program puts a window right once the window manager has framed it).
-settled_frame() {
-    local last now still=0 deadline=$((SECONDS + hang_limit))
-    last=$(frame_of "$1")
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        sleep 0.2
-        now=$(frame_of "$1")
-        if [ "$now" = "$last" ]; then
-            still=$((still + 1))
-            [ "$still" -ge 5 ] && break
-        else
-            still=0
-        fi
-        last=$now
+# placed_frame ID FORM: the window's frame once the program says it has
+# done placing the form (it puts a window right once the window manager
+# has framed it); needs commands=1.
+placed_frame() {
+    local deadline=$((SECONDS + hang_limit))
+    until [ "$(ask placed "$2")" = "$2 yes" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the program never finished placing $2"
+        sleep 0.05
     done
-    echo "$now"
+    frame_of "$1"
 }
 
 map_state() {
@@ -341,16 +340,6 @@ wait_on_screen() {
         sleep 0.05
     done
     fail "the window '$(xdotool getwindowname "$1")' is not wholly on the 1600x1000 screen: frame ${w}x${h} at $x,$y"
-}
-
-# wait_frame ID FRAME: the window's frame becomes the one given.
-wait_frame() {
-    local deadline=$((SECONDS + hang_limit))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        [ "$(frame_of "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
 }
 
 # wait_end: the program has ended.
@@ -450,10 +439,10 @@ no-browser)
         || fail "the message does not name the page's full path"
     ;;
 header-place)
-    run_program "${first_start[@]}"
+    commands=1 run_program "${first_start[@]}"
     header=$(wait_window "Batch Header")
     wait_started
-    first=$(settled_frame "$header")
+    first=$(placed_frame "$header" frmHeader)
     echo "first opening: frame at $first"
     # Its close box ends the run, the form's place stored.
     wmctrl -i -c "$header"
@@ -528,6 +517,15 @@ scan-keyboard)
         done
         wait_focus "$main" || fail "closing the viewer left the keyboard with '$(focus_title)'"
     done
+    ;;
+tall-header)
+    scale=2 commands=1 run_program "${first_start[@]}"
+    header=$(wait_window "Batch Header")
+    wait_started
+    frame=$(placed_frame "$header" frmHeader)
+    read -r x y w h <<<"$frame"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1600 ] && [ $((y + h)) -le 1000 ] \
+        || fail "the header form stands at $frame, not wholly on the 1600x1000 screen"
     ;;
 start-places)
     # A first run makes the settings; sizes larger than the screen and
