@@ -2,12 +2,16 @@
 
 #include "core/DataFolderSetUp.h"
 #include "core/FileHelpers.h"
+#include "core/FormRegistry.h"
+#include "core/WindowFrame.h"
+#include "entry/RichTextView.h"
 #include "grid/FlexGrid.h"
 #include "mainwindow/Form1.h"
 #include "transcription/clsWorkFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -85,6 +89,25 @@ void printRows(FlexGrid &grid)
     std::fflush(stdout);
 }
 
+// "where NAME": where the named control of the window in front stands on
+// the screen, in the screen's own pixels, or "box" for the entry box on view.
+void printWhere(Form1 &mainWindow, const QByteArray &name)
+{
+    QWidget *front = mainWindow.headerForm() ? mainWindow.headerForm() : &mainWindow;
+    QWidget *control = name == "box" ? mainWindow.VisibleEntryBox()
+                                     : front->findChild<QWidget *>(QString::fromLatin1(name));
+    if (!control || !control->isVisible()) {
+        std::printf("where %s none\n", name.constData());
+    } else {
+        const qreal ratio = control->devicePixelRatioF();
+        const QPoint at = control->mapToGlobal(QPoint(0, 0)) * ratio;
+        const QSize size = control->size() * ratio;
+        std::printf("where %s %d %d %d %d\n", name.constData(), at.x(), at.y(), size.width(),
+                    size.height());
+    }
+    std::fflush(stdout);
+}
+
 // A named key ("End", "Tab", "Shift+Tab") or each character of text,
 // pressed and released on the widget.
 void pressKeys(QWidget &widget, const QByteArray &what, bool named)
@@ -122,6 +145,37 @@ void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
             front->windowHandle()->close();
     } else if (command == "rows") {
         printRows(mainWindow.fgInput());
+    } else if (command == "toprow") {
+        std::printf("toprow %d\n", mainWindow.fgInput().TopRow());
+        std::fflush(stdout);
+    } else if (verb == "shown" && words.size() == 2) {
+        const auto *form = qobject_cast<QWidget *>(FindForm(QString::fromLatin1(words[1])));
+        std::printf("shown %s %s\n", words[1].constData(),
+                    form && form->isVisible() ? "yes" : "no");
+        std::fflush(stdout);
+    } else if (verb == "placed" && words.size() == 2) {
+        // Whether the program has done placing the form (its frame stands
+        // where the program will leave it).
+        const QWidget *form = nullptr;
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String(words[1]) && window->isVisible())
+                form = window;
+        }
+        std::printf("placed %s %s\n", words[1].constData(),
+                    form && form->isVisible() && !WindowStillBeingPlaced(*form) ? "yes" : "no");
+        std::fflush(stdout);
+    } else if (command == "text") {
+        // What the entry box on view holds, as typed so far.
+        const auto *view = qobject_cast<RichTextView *>(mainWindow.VisibleEntryBox());
+        const QString text = view && view->box() ? view->box()->Text() : QString();
+        std::printf("text %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    } else if (command == "active") {
+        const QWidget *active = QApplication::activeWindow();
+        std::printf("active %s\n", active ? active->windowTitle().toUtf8().constData() : "");
+        std::fflush(stdout);
+    } else if (verb == "where" && words.size() == 2) {
+        printWhere(mainWindow, words[1]);
     } else if (verb == "menu" && words.size() >= 2) {
         const QString name = QString::fromLatin1(command.mid(5).trimmed());
         QAction *item = front == &mainWindow ? mainWindow.MenuItem(name)

@@ -394,12 +394,17 @@ void SaveSettingsForCloseDown()
     auto *mainWindow = qobject_cast<Form1 *>(FindForm(QStringLiteral("Form1")));
     if (mainWindow && mainWindow->isVisible() && !mainWindow->isMinimized()) {
         const QRect g = WindowFrameRect(*mainWindow);
-        gProject->setForm1Height(PixelsToTwipsY(g.height()));
-        if (Services::screen().placesWindows()) {
+        // Only what the transcriber changed: a size fitted to this screen or
+        // given by the window manager leaves the stored one.
+        const PlaceChanges changed = ChangedByTranscriber(*mainWindow);
+        if (changed.height)
+            gProject->setForm1Height(PixelsToTwipsY(g.height()));
+        if (changed.width)
+            gProject->setForm1Width(PixelsToTwipsX(g.width()));
+        if (changed.place && Services::screen().placesWindows()) {
             gProject->setForm1left(PixelsToTwipsX(g.left()));
             gProject->setForm1Top(PixelsToTwipsY(g.top()));
         }
-        gProject->setForm1Width(PixelsToTwipsX(g.width()));
         gProject->RememberCols();
     }
     // Written at once: the program is about to go.

@@ -50,7 +50,9 @@ int main(int argc, char **argv)
         script->loadAnswers(scriptPath);
         script->setLogFile(scriptPath + QStringLiteral(".log"));
         Services::install(std::make_unique<ScriptedMessageService>(script));
-        Services::install(std::make_unique<ScriptedDialogService>(script));
+        // A test that types into the desktop's own file dialogs keeps them.
+        if (!qEnvironmentVariableIsSet("PELKAR_DESKTOP_DIALOGS"))
+            Services::install(std::make_unique<ScriptedDialogService>(script));
         // A test that watches the desktop open the help pages keeps the
         // desktop's own way of opening them.
         if (!qEnvironmentVariableIsSet("PELKAR_DESKTOP_SHELL"))

@@ -70,18 +70,21 @@ void Project::SavePickPosition()
     if (!gPickWindow || gPickWindow->pickMinimised())
         return;
     const QRect g = gPickWindow->pickGeometry();
+    const PlaceChanges changed = gPickWindow->pickChanges();
     // The setters of left, top and width ignore assignments in drop-down
     // mode, so a docked list keeps the free window's place and width.
     if (!DropDownPick()) {
         // A place the system does not tell (it reads 0,0) never replaces
         // one kept.
-        if (Services::screen().placesWindows()) {
+        if (changed.place && Services::screen().placesWindows()) {
             setPickleft(g.left());
             setPicktop(g.top());
         }
-        setPickWidth(g.width());
+        if (changed.width)
+            setPickWidth(g.width());
     }
-    setPickHeight(g.height());
+    if (changed.height)
+        setPickHeight(g.height());
 }
 
 bool Project::PickListColumn(int col) const

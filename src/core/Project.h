@@ -6,6 +6,7 @@
 
 #include "core/HeaderFields.h"
 #include "core/HeaderTypes.h"
+#include "core/PlaceChanges.h"
 
 #include <QDate>
 #include <QList>
@@ -38,6 +39,8 @@ struct PasteWindowSource
     virtual ~PasteWindowSource() = default;
     virtual QString GetList() const = 0;
     virtual QRect geometryTwips() const = 0;
+    // Which parts of it the transcriber has changed (only those are stored).
+    virtual PlaceChanges changes() const { return {}; }
 };
 
 // The main window's supplementary-file menu, as setSuppPath reaches it: it
@@ -713,6 +716,8 @@ public:
         virtual void setPickNormal() = 0;
         // Left, top, width and height of the window.
         virtual QRect pickGeometry() const = 0;
+        // Which of them the transcriber has changed (only those are stored).
+        virtual PlaceChanges pickChanges() const { return {}; }
         // Moves the window, keeping its size.
         virtual void movePick(int left, int top) = 0;
     };
@@ -729,8 +734,9 @@ public:
     // column with KeepPickListVisible) when the list serves either column;
     // in drop-down mode hides it off the list columns.
     void ShowPickList();
-    // Records the window's place and size (only its height in drop-down
-    // mode); records nothing while it is minimised.
+    // Records those of the window's place and size the transcriber has
+    // changed (only its height in drop-down mode); records nothing while it
+    // is minimised.
     void SavePickPosition();
     // Whether the list serves the grid column: the forename column with
     // ForePick, the district column with DistPick.

@@ -943,13 +943,15 @@ bool Project::SetRegistryValues(bool)
     if (mainWindow && mPasteWindow) {
         mPasteList = mPasteWindow->GetList();
         const QRect place = mPasteWindow->geometryTwips();
+        const PlaceChanges changed = mPasteWindow->changes();
         // A place the system does not tell (it reads 0,0) never replaces
         // one kept.
-        if (Services::screen().placesWindows()) {
+        if (changed.place && Services::screen().placesWindows()) {
             mPasteX = place.x();
             mPasteY = place.y();
         }
-        mPasteW = place.width();
+        if (changed.width)
+            mPasteW = place.width();
     }
 
     const QDir data(mDataPath);

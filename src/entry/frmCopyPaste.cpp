@@ -9,6 +9,7 @@
 #include "transcription/Change_Monitor.h"
 #include "transcription/EntryBoxes.h"
 
+#include <QCloseEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -51,18 +52,23 @@ frmCopyPaste::frmCopyPaste(QWidget *parent) : QWidget(parent, Qt::Tool)
     setMinimumWidth(TwipsToPixelsX(kMinWidthTwips));
     resize(TwipsToPixelsX(kDesignWidthTwips), height());
 
-    if (gProject && gProject->PasteX() >= 0) {
+    if (gProject) {
         // The stored place and width are the frame's; the height is fixed.
+        // The width stands whether or not a place is stored; one narrower
+        // than the window can be (the settings' first 500 twips) was never
+        // the window's, which then keeps its design width.
+        if (gProject->PasteW() >= kMinWidthTwips)
+            mStoredWidth = TwipsToPixelsX(gProject->PasteW());
         const QPoint stored(TwipsToPixelsX(gProject->PasteX()), TwipsToPixelsY(gProject->PasteY()));
-        const int pasteWidth = TwipsToPixelsX(gProject->PasteW());
         // A place stored on a screen no longer there would hide the window;
         // a popup stands by its parent, not at a place of the screen.
-        if (!SideWindowsArePopups()
-            && Services::screen().screenRect().intersects(QRect(stored, QSize(pasteWidth, height())))) {
-            PlaceWindowFrame(*this, stored, QSize(pasteWidth, 0));
+        if (gProject->PasteX() >= 0 && !SideWindowsArePopups()
+            && Services::screen().screenRect().intersects(
+                QRect(stored, QSize(mStoredWidth, height())))) {
+            PlaceWindowFrame(*this, stored, QSize(mStoredWidth, 0));
             mPlaced = true;
-        } else {
-            resize(pasteWidth, height());
+        } else if (mStoredWidth > 0) {
+            resize(mStoredWidth, height());
         }
     }
 }
@@ -91,9 +97,27 @@ void frmCopyPaste::showEvent(QShowEvent *event)
         // window then stands inside the screen's right edge.
         if (place.x() + frameGeometry().width() > screen.right() + 1)
             place.setX(std::max(screen.left(), screen.right() + 1 - frameGeometry().width()));
-        PlaceWindowFrame(*this, place);
+        PlaceWindowFrame(*this, place, QSize(mStoredWidth, 0));
     }
     QWidget::showEvent(event);
+}
+
+void frmCopyPaste::setVisible(bool visible)
+{
+    if (visible && !SideWindowMayShow(*this))
+        return;
+    if (!visible)
+        SideWindowHidden(*this);
+    QWidget::setVisible(visible);
+}
+
+void frmCopyPaste::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->spontaneous() && isVisible()) {
+        QWidget::setVisible(false);
+        SideWindowTakenAway(*this);
+    }
 }
 
 void frmCopyPaste::moveEvent(QMoveEvent *event)

@@ -13,6 +13,7 @@
 // changed: the height always shows the nine lines.
 
 #include "core/Project.h"
+#include "core/WindowFrame.h"
 #include "entry/PasteTextList.h"
 
 #include <QWidget>
@@ -36,8 +37,12 @@ public:
     QString GetList() const override;
     // The window's left, top and width in twips (the height is fixed).
     QRect geometryTwips() const override;
+    PlaceChanges changes() const override { return ChangedByTranscriber(*this); }
 
     QListWidget *List1() const { return mList; }
+
+    // Where it is a popup, shown only when it may be (SideWindowMayShow).
+    void setVisible(bool visible) override;
 
     // Asks for the new text of line i (0 to 8) through the message service's
     // input box. Double quotes are removed (with a message); a text that a
@@ -51,6 +56,8 @@ protected:
     // parent's right edge, not at the screen's corner over the parent's
     // menu bar.
     void showEvent(QShowEvent *event) override;
+    // Taken away by the compositor, it comes back with the keyboard.
+    void closeEvent(QCloseEvent *event) override;
     // A place or width the transcriber gives the window on view is saved
     // once the window stands still.
     void moveEvent(QMoveEvent *event) override;
@@ -64,4 +71,6 @@ private:
     QListWidget *mList;
     PasteTextList mTexts;
     bool mPlaced = false;
+    // The stored width of the frame, in pixels; 0 for none.
+    int mStoredWidth = 0;
 };

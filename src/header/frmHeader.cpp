@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -66,6 +67,40 @@ void setHelp(QObject *o, int context)
 int currentYear()
 {
     return Services::clock().today().year();
+}
+
+} // namespace
+
+namespace {
+
+// As large as the form it holds, and able to be less: on a screen too short
+// for the whole form it scrolls, OK and the notice reachable, and the box
+// with the keyboard brought on view.
+class FormScroller : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+};
+
+QWidget *formScroller(QWidget *form)
+{
+    auto *scroller = new FormScroller(form->parentWidget());
+    scroller->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to the form's boxes, never to the scroller.
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(form);
+    // The form moves the keyboard itself as often as Tab does.
+    QObject::connect(qApp, &QApplication::focusChanged, scroller, [scroller](QWidget *, QWidget *now) {
+        if (now && scroller->widget() && scroller->widget()->isAncestorOf(now))
+            scroller->ensureWidgetVisible(now);
+    });
+    return scroller;
 }
 
 } // namespace
@@ -97,7 +132,7 @@ void frmHeader::buildControls()
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("Picture1"));
     central->setAutoFillBackground(true);
-    setCentralWidget(central);
+    setCentralWidget(formScroller(central));
 
     const auto line = [this](const char *name, int maxLength, int help, const QString &tip) {
         auto *box = new QLineEdit(this);
@@ -1242,12 +1277,22 @@ void frmHeader::storePosition()
 {
     // A place the system does not tell (it reads 0,0) never replaces one
     // kept.
-    if (!gProject || !Services::screen().placesWindows())
+    if (!gProject || !Services::screen().placesWindows() || !ChangedByTranscriber(*this).place)
         return;
     const QRect frame = WindowFrameRect(*this);
     gProject->setHdrX(PixelsToTwipsX(frame.x()));
     gProject->setHdrY(PixelsToTwipsY(frame.y()));
     gProject->SaveSettingsSoon();
+}
+
+// A form taller or wider than the screen it opens on is made to fit it.
+void frmHeader::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    const QRect frame = WindowFrameRect(*this);
+    const QRect fitted = FitFrameToScreen(frame);
+    if (fitted.size() != frame.size())
+        PlaceWindowFrame(*this, fitted.topLeft(), fitted.size());
 }
 
 void frmHeader::closeEvent(QCloseEvent *event)

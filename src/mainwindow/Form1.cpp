@@ -499,16 +499,6 @@ void Form1::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
-    // A Wayland compositor takes the popups (the pick list, the paste texts)
-    // away when another window gets the keyboard: they come back with it.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()
-        && !isMinimized() && SideWindowsArePopups() && gProject) {
-        auto *pick = qobject_cast<frmPickList *>(FindForm(QStringLiteral("frmPickList")));
-        if (pick && pick->Dismissed())
-            pick->show();
-        if (gProject->CopyPaste() && !myCopyPaste().isVisible())
-            myCopyPaste().setVisible(true);
-    }
 }
 
 void Form1::resizeEvent(QResizeEvent *event)

@@ -146,35 +146,17 @@ void Form1::ApplySavedPlace()
     if (!gProject)
         return;
     // The place and size are the window's frame, title bar included, as
-    // the shut-down records them.
-    QRect place = WindowFrameRect(*this);
-    place.moveTo(TwipsToPixelsX(gProject->Form1left()), TwipsToPixelsY(gProject->Form1Top()));
-    if (gProject->Form1Width() > 0)
-        place.setWidth(TwipsToPixelsX(gProject->Form1Width()));
-    if (gProject->Form1Height() > 0)
-        place.setHeight(TwipsToPixelsY(gProject->Form1Height()));
-
-    // A place saved on a screen that is no longer there (another monitor,
-    // a smaller resolution) would open the window where nobody can reach
-    // it: it is brought onto the nearest screen instead.
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    bool reachable = false;
-    for (const QScreen *screen : screens) {
-        const QRect area = screen->availableGeometry();
-        // The title bar's part near the top left corner must be on a screen.
-        if (area.intersects(QRect(place.topLeft(), QSize(std::min(place.width(), 100), 30))))
-            reachable = true;
-    }
-    if (!reachable && !screens.isEmpty()) {
-        QScreen *nearest = QGuiApplication::screenAt(place.center());
-        if (!nearest)
-            nearest = QGuiApplication::primaryScreen();
-        const QRect area = nearest->availableGeometry();
-        place.setSize(place.size().boundedTo(area.size()));
-        place.moveTo(std::clamp(place.left(), area.left(), area.right() - place.width() + 1),
-                     std::clamp(place.top(), area.top(), area.bottom() - place.height() + 1));
-    }
-    PlaceWindowFrame(*this, place.topLeft(), place.size());
+    // the shut-down records them. A place saved on a screen that is no
+    // longer there (another monitor, a smaller resolution) or a size larger
+    // than this one's are fitted to the screen (PlaceWindowFrame), so that
+    // the whole window, title bar first, can be reached; what the settings
+    // hold stays for a larger screen.
+    // A width or height of 0 or less is none: the window keeps its own.
+    const QSize size(gProject->Form1Width() > 0 ? TwipsToPixelsX(gProject->Form1Width()) : 0,
+                     gProject->Form1Height() > 0 ? TwipsToPixelsY(gProject->Form1Height()) : 0);
+    PlaceWindowFrame(*this,
+                     QPoint(TwipsToPixelsX(gProject->Form1left()), TwipsToPixelsY(gProject->Form1Top())),
+                     size);
 }
 
 void Form1::FitGridHeight()

@@ -126,6 +126,11 @@ QRect MainWindowHooks::mainGeometry() const
             PixelsToTwipsY(g.height())};
 }
 
+PlaceChanges MainWindowHooks::mainChanges() const
+{
+    return mMainWindow ? ChangedByTranscriber(*mMainWindow) : PlaceChanges{};
+}
+
 void MainWindowHooks::Position_DropDown()
 {
     if (mPositionDropDown)

@@ -67,6 +67,7 @@ public:
     bool mainVisible() const override;
     bool mainMinimised() const override;
     QRect mainGeometry() const override;
+    PlaceChanges mainChanges() const override;
     void Position_DropDown() override;
 
 private:

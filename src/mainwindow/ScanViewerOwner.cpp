@@ -134,19 +134,33 @@ void ScanViewerOwner::placeBesideMainWindow(frmScanView &view) const
 
 void ScanViewerOwner::keepMainWindowInFront(frmScanView &view)
 {
-    // Where the system places windows, the viewer stands beside the main
-    // window and the box is given the keyboard back. Where it does not (a
-    // Wayland session), the compositor puts the new viewer where it likes,
-    // over the grid as often as not, and gives it the keyboard; nor may a
-    // program raise its own window or take the keyboard back. What every
-    // compositor does is put a window that appears in front with the
-    // keyboard: so the main window appears anew once the viewer is on the
-    // screen, and the transcriber types on with the page behind.
-    if (!SideWindowsArePopups() || !mMainWindow.isVisible())
+    if (!mMainWindow.isVisible())
         return;
     QWindow *window = view.windowHandle();
     if (!window)
         return;
+    // Where the system places windows, the viewer comes up beside the main
+    // window without the keyboard (it asked the window manager so as it
+    // showed); a window manager that gives it the keyboard all the same
+    // gives it back to the main window once the viewer is on the screen. The
+    // focus is then the entry box's: setting it inside the main window alone
+    // would leave the keyboard with the viewer.
+    if (!SideWindowsArePopups()) {
+        new WhenExposed(*window, *this, [this] {
+            if (!mView || !mMainWindow.isVisible())
+                return;
+            if (!mMainWindow.isActiveWindow())
+                mMainWindow.activateWindow();
+            Boxes().GiveFocusBack();
+        });
+        return;
+    }
+    // Where it does not (a Wayland session), the compositor puts the new
+    // viewer where it likes, over the grid as often as not, and gives it the
+    // keyboard; nor may a program raise its own window or take the keyboard
+    // back. What every compositor does is put a window that appears in front
+    // with the keyboard: so the main window appears anew once the viewer is
+    // on the screen, and the transcriber types on with the page behind.
     new WhenExposed(*window, *this, [this] {
         if (!mView || !mView->isVisible() || !mMainWindow.isVisible())
             return;
@@ -223,6 +237,9 @@ bool ScanViewerOwner::GetPicture(const QString &path)
 {
     frmScanView &view = load();
     const bool appearing = !view.isVisible();
+    // Opened from the grid, the page comes up beside it and the transcriber
+    // types on.
+    view.setAttribute(Qt::WA_ShowWithoutActivating, appearing && mMainWindow.isVisible());
     view.show();
     view.raise();
     if (view.GetPicture(path)) {

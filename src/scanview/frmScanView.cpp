@@ -282,6 +282,7 @@ void frmScanView::Form_Load()
         const int w = std::max(gProject->ScanWidth(), kMinimumTwips);
         const int h = std::max(gProject->ScanHeight(), kMinimumTwips);
         resize(TwipsToPixelsX(w), TwipsToPixelsY(h));
+        KeepWindowPlace(*this);
         gProject->setScanOn(false);
     }
     // Both wait while the header form is open.
@@ -893,14 +894,17 @@ void frmScanView::storeWindowPlace()
 {
     if (!gProject)
         return;
+    const PlaceChanges changed = ChangedByTranscriber(*this);
     // A place the system does not tell (it reads 0,0) never replaces one
     // kept.
-    if (Services::screen().placesWindows()) {
+    if (changed.place && Services::screen().placesWindows()) {
         gProject->setScanleft(PixelsToTwipsX(pos().x()));
         gProject->setScanTop(PixelsToTwipsY(pos().y()));
     }
-    gProject->setScanWidth(PixelsToTwipsX(width()));
-    gProject->setScanHeight(PixelsToTwipsY(height()));
+    if (changed.width)
+        gProject->setScanWidth(PixelsToTwipsX(width()));
+    if (changed.height)
+        gProject->setScanHeight(PixelsToTwipsY(height()));
 }
 
 void frmScanView::closeEvent(QCloseEvent *event)

@@ -194,13 +194,15 @@ void Resizer::ResetBox()
     EventsOffGuard quiet;
     const int row = grid->Row();
     QWidget *box = mMainWindow ? mMainWindow->VisibleEntryBox() : nullptr;
+    // A row already in view stays where it is: made the top row, the
+    // current row would push the rows above it (a batch's first "+PAGE"
+    // line, just laid out at the top) out of view at every resize.
+    if (!grid->RowIsVisible(row))
+        gTranscription->PositionGrid(row, false);
     if (!box) {
-        gTranscription->ScrollGrid(row);
         gTranscription->UpdateScrollBar();
         return;
     }
-    if (!grid->RowIsVisible(row))
-        gTranscription->PositionGrid(row, false);
     QPoint at
         = view->pos() + QPoint(TwipsToPixelsX(view->CellLeft()), TwipsToPixelsY(view->CellTop()));
     if (QWidget *from = view->parentWidget(), *to = box->parentWidget(); from && to && from != to)

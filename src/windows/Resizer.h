@@ -63,8 +63,8 @@ public:
     // Events are held off while the controls change.
     void FormResize();
     // Lays the visible entry box over the grid's current cell, scrolling the
-    // row into view first; with no box visible, only scrolls the grid to its
-    // current row. Events are held off meanwhile.
+    // row into view first when it is out of view; with no box visible, only
+    // brings the current row into view. Events are held off meanwhile.
     void ResetBox();
 
     // The form's size when it was handed over, and its width at the last

@@ -251,7 +251,10 @@ void frmPickList::resizeEvent(QResizeEvent *event)
 
 void frmPickList::setVisible(bool visible)
 {
-    mDismissed = false;
+    if (visible && !SideWindowMayShow(*this))
+        return;
+    if (!visible)
+        SideWindowHidden(*this);
     QWidget::setVisible(visible);
 }
 
@@ -266,13 +269,16 @@ void frmPickList::closeEvent(QCloseEvent *event)
     // hidden, and shown again once the main window has the keyboard back.
     if (!mUnloading && SideWindowsArePopups() && isVisible()) {
         QWidget::setVisible(false);
-        mDismissed = true;
+        SideWindowTakenAway(*this);
     }
     setPickNormal();
     if (gProject && !gProject->DropDownPick()) {
         const QRect frame = WindowFrameRect(*this);
-        gProject->setPickHeight(PixelsToTwipsY(frame.height()));
-        gProject->setPickWidth(PixelsToTwipsX(frame.width()));
+        const PlaceChanges changed = ChangedByTranscriber(*this);
+        if (changed.height)
+            gProject->setPickHeight(PixelsToTwipsY(frame.height()));
+        if (changed.width)
+            gProject->setPickWidth(PixelsToTwipsX(frame.width()));
     }
     if (mUnloading)
         event->accept();

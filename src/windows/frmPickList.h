@@ -8,6 +8,7 @@
 // shut-down: the close box only hides it.
 
 #include "core/Project.h"
+#include "core/WindowFrame.h"
 #include "lists/PickListSink.h"
 
 #include <QWidget>
@@ -87,9 +88,10 @@ public:
     // the close box among them, leaves it open.
     void Unload();
 
-    // Whether the compositor took the list away (see closeEvent) since the
-    // program last showed or hid it.
-    bool Dismissed() const { return mDismissed; }
+    // Whether the list waits to come back (SideWindowWaiting): taken away by
+    // the compositor (see closeEvent), or put away as another window came
+    // up, since the program last showed or hid it.
+    bool Dismissed() const { return SideWindowWaiting(*this); }
     void setVisible(bool visible) override;
 
     // Project::PickWindow
@@ -98,6 +100,7 @@ public:
     bool pickMinimised() const override { return isMinimized(); }
     void setPickNormal() override;
     QRect pickGeometry() const override;
+    PlaceChanges pickChanges() const override { return ChangedByTranscriber(*this); }
     void movePick(int left, int top) override;
 
     // A click in the list: hands the selected row's text to the box on view.
@@ -115,6 +118,5 @@ private:
     bool mFromPickList = false;
     bool mLastMinimised = false;
     bool mUnloading = false;
-    bool mDismissed = false;
     std::function<void()> mPlaceByBox;
 };

@@ -15,15 +15,17 @@ bool eventsHeldOff()
     return gEvents && gEvents->NoEvents();
 }
 
-void storePickPlace(const QRect &pick)
+void storePickPlace(const QRect &pick, PlaceChanges changed)
 {
-    gProject->setPickHeight(pick.height());
+    if (changed.height)
+        gProject->setPickHeight(pick.height());
     // A place the system does not tell (it reads 0,0) never replaces one kept.
-    if (Services::screen().placesWindows()) {
+    if (changed.place && Services::screen().placesWindows()) {
         gProject->setPickleft(pick.left());
         gProject->setPicktop(pick.top());
     }
-    gProject->setPickWidth(pick.width());
+    if (changed.width)
+        gProject->setPickWidth(pick.width());
 }
 } // namespace
 
@@ -63,22 +65,33 @@ void OnMainWindowMoved()
             gMainWindow->Position_DropDown();
         } else if (pick) {
             const QRect place = pick->pickGeometry();
-            EventsOffGuard quiet;
-            pick->movePick(place.left() + (main.left() - gRecordedLeft),
-                           place.top() + (main.top() - gRecordedTop));
+            const int left = place.left() + (main.left() - gRecordedLeft);
+            const int top = place.top() + (main.top() - gRecordedTop);
+            {
+                EventsOffGuard quiet;
+                pick->movePick(left, top);
+            }
+            // Dragged along by the transcriber's move: the place is theirs.
+            if (!pick->pickMinimised() && Services::screen().placesWindows()) {
+                project.setPickleft(left);
+                project.setPicktop(top);
+            }
         }
     }
 
-    if (Services::screen().placesWindows()) {
+    const PlaceChanges changed = gMainWindow->mainChanges();
+    if (changed.place && Services::screen().placesWindows()) {
         project.setForm1left(main.left());
         project.setForm1Top(main.top());
     }
-    project.setForm1Height(main.height());
-    project.setForm1Width(main.width());
+    if (changed.height)
+        project.setForm1Height(main.height());
+    if (changed.width)
+        project.setForm1Width(main.width());
     RecordMainWindowPosition(main.left(), main.top());
 
     if (!project.DropDownPick() && pick && !pick->pickMinimised())
-        storePickPlace(pick->pickGeometry());
+        storePickPlace(pick->pickGeometry(), pick->pickChanges());
     // A crash must not cost the window's place; a drag is written once it
     // stops.
     project.SaveSettingsSoon();
@@ -91,6 +104,6 @@ void OnPickListMoved()
     Project::PickWindow *pick = Project::pickWindow();
     if (!pick || !pick->pickVisible() || !gMainWindow->mainVisible())
         return;
-    storePickPlace(pick->pickGeometry());
+    storePickPlace(pick->pickGeometry(), pick->pickChanges());
     gProject->SaveSettingsSoon();
 }

@@ -5,6 +5,8 @@
 // pick list is dragged along with the main window. Both handlers do nothing
 // while gEvents holds events off, so the program's own moves never count.
 
+#include "core/PlaceChanges.h"
+
 #include <QRect>
 
 // What the handlers need of the main window. The main window installs
@@ -17,6 +19,8 @@ public:
     virtual bool mainMinimised() const = 0;
     // Left, top, width and height, in twips.
     virtual QRect mainGeometry() const = 0;
+    // Which of them the transcriber has changed (only those are stored).
+    virtual PlaceChanges mainChanges() const { return {}; }
     // Places the pick list under the entry box (the drop-down style).
     virtual void Position_DropDown() = 0;
 };
@@ -32,16 +36,19 @@ int RecordedMainWindowTop();
 // After the main window was moved or sized. With MovePick on and the main
 // window on view: in the drop-down style Position_DropDown, otherwise the
 // pick list moves by the main window's displacement since the recorded
-// place (events held off meanwhile). Then Project's Form1left, Form1Top,
-// Form1Height and Form1Width take the main window's place, which becomes
-// the recorded one, and, unless the pick list is docked (DropDownPick) or
-// minimised, Pickleft, Picktop, PickHeight and PickWidth take the pick
-// list's, and the settings are saved once the window stands still
+// place (events held off meanwhile), and Pickleft and Picktop take its new
+// place. Then Project's Form1left, Form1Top, Form1Height and Form1Width take
+// those of the main window's place and size the transcriber has changed
+// (mainChanges), and the place becomes the recorded one; unless the pick
+// list is docked (DropDownPick) or minimised, Pickleft, Picktop, PickHeight
+// and PickWidth take those of the pick list's the transcriber has changed;
+// and the settings are saved once the window stands still
 // (Project::SaveSettingsSoon). Nothing at all happens while the main
 // window is minimised.
 void OnMainWindowMoved();
 
 // After the pick list was moved or sized, while it and the main window are
-// on view: Pickleft, Picktop, PickHeight and PickWidth take its place, and
-// the settings are saved once it stands still.
+// on view: Pickleft, Picktop, PickHeight and PickWidth take those of its
+// place and size the transcriber has changed, and the settings are saved
+// once it stands still.
 void OnPickListMoved();

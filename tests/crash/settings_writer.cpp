@@ -101,6 +101,23 @@ QWidget *scanViewer()
     return qobject_cast<QWidget *>(FindForm(QStringLiteral("frmScanView")));
 }
 
+// The transcriber drags the window's frame to the rectangle given, in steps
+// as a drag reports itself, once the window stands where the program put it.
+void dragFrame(QWidget &window, const QRect &to)
+{
+    while (WindowStillBeingPlaced(window))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const QRect from = WindowFrameRect(window);
+    const QSize frame = from.size() - window.size();
+    for (int step = 1; step <= 4; ++step) {
+        const auto between = [step](int a, int b) { return a + (b - a) * step / 4; };
+        window.move(between(from.x(), to.x()), between(from.y(), to.y()));
+        window.resize(QSize(between(from.width(), to.width()), between(from.height(), to.height()))
+                      - frame);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -145,20 +162,11 @@ int main(int argc, char **argv)
         auto *paste = window.findChild<frmCopyPaste *>();
         if (!paste || !paste->isVisible())
             return fail("no Copy/Paste window on view");
-        PlaceWindowFrame(*paste, QPoint(number(1), number(2)), QSize(number(3), 0));
+        dragFrame(*paste, QRect(number(1), number(2), number(3), WindowFrameRect(*paste).height()));
     } else if (change == QLatin1String("window") || change == QLatin1String("unplaced")) {
         if (change == QLatin1String("unplaced"))
             static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
-        // Dragged in steps, as a drag reports itself.
-        const QRect from = WindowFrameRect(window);
-        const QRect to(number(1), number(2), number(3), number(4));
-        for (int step = 1; step <= 4; ++step) {
-            const auto between = [step](int a, int b) { return a + (b - a) * step / 4; };
-            PlaceWindowFrame(window, QPoint(between(from.x(), to.x()), between(from.y(), to.y())),
-                             QSize(between(from.width(), to.width()),
-                                   between(from.height(), to.height())));
-            QCoreApplication::processEvents();
-        }
+        dragFrame(window, QRect(number(1), number(2), number(3), number(4)));
     } else if (change == QLatin1String("district")) {
         for (const QChar ch : QStringLiteral("ABBOT\tAnn\tBath,5c\t")) {
             if (!TypedBatch::press(window, ch))

@@ -20,6 +20,17 @@
 #   lost-display      the X server gone under a batch with a row not saved:
 #                     the program ends without crashing, its work file stays,
 #                     and the next start offers the row back
+#   scan-keyboard     Show Scan Image, its file typed into the real file
+#                     dialog, on a busy machine: the main window has the
+#                     keyboard once the viewer is on view, and letters typed
+#                     reach the cell (three times over)
+#   tall-header       at scale 2 the header form, taller than the screen,
+#                     opens wholly on it (the form scrolls inside it)
+#   start-places      twenty starts with saved sizes larger than the screen:
+#                     each shows the main window, Copy/Paste and the pick
+#                     list at the saved places and sizes fitted to the
+#                     screen, the grid from its first row, and leaves the
+#                     saved places and sizes as they were
 # Exits 77 (skipped) only when no X server can start here.
 set -euo pipefail
 
@@ -33,6 +44,7 @@ data=$home/Documents/Pelkar_Files
 mkdir -p "$home" "$work/runtime" "$work/bin"
 chmod 700 "$work/runtime"
 pids=()
+busy=()
 program_pid=
 # Every wait below waits for its event and goes on as soon as it comes;
 # only a hang lasts this many seconds, however loaded the machine.
@@ -41,6 +53,7 @@ hang_limit=120
 finish() {
     local p
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${busy[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
@@ -83,8 +96,12 @@ start_desktop() {
         exit 77
     fi
     export DISPLAY=:$(head -1 "$work/display")
+    start_wm
+}
+
+start_wm() {
     # A window manager that ended before it answered is started once more.
-    local attempt wm
+    local attempt wm deadline
     for attempt in 1 2; do
         HOME=$home openbox --sm-disable >>"$work/openbox.log" 2>&1 &
         wm=$!
@@ -103,20 +120,119 @@ start_desktop() {
 
 # run_program ANSWER... [-- ARGUMENT...]: starts the program in the home,
 # its messages answered in turn, at 96 dots an inch (the places checked are
-# in pixels, and a bare X server's own figure varies).
+# in pixels, and a bare X server's own figure varies). With dialogs=1 its
+# file dialogs are the real ones, typed into; with commands=1 it also takes
+# commands (see send_command) on its standard input.
 run_program() {
     local answers=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do answers+=("$1"); shift; done
     [ "${1:-}" = "--" ] && shift
     printf '%s\n' "${answers[@]}" >"$work/script"
-    rm -f "$work/script.log"
+    rm -f "$work/script.log" "$work/commands"
+    local input=/dev/null
+    if [ "${commands:-0}" = 1 ]; then
+        input=$work/commands
+        mkfifo "$input"
+        # Kept open, so that the program reads on after each command.
+        sleep 86400 >"$input" &
+        pids+=("$!")
+    fi
     env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" \
         QT_QPA_PLATFORM=${platform:-xcb} QT_FONT_DPI=96 PELKAR_SCRIPT="$work/script" \
         PATH="${program_path:-$PATH}" ${desktop_shell:+PELKAR_DESKTOP_SHELL=1} \
-        "$program" "$@" >"$work/program.log" 2>&1 </dev/null &
+        ${dialogs:+PELKAR_DESKTOP_DIALOGS=1} ${commands:+PELKAR_READ_COMMANDS=1} \
+        ${scale:+QT_SCALE_FACTOR=$scale} \
+        "$program" "$@" >"$work/program.log" 2>&1 <"$input" &
     program_pid=$!
     pids+=("$program_pid")
+}
+
+# send_command LINE: a command to the program (PELKAR_READ_COMMANDS).
+send_command() {
+    printf '%s\n' "$*" >"$work/commands"
+}
+
+# answer_of WORD: the last line the program printed beginning with WORD,
+# once it has printed one after the command just sent.
+answer_of() {
+    local before=$1 line
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        line=$(tail -n +"$before" "$work/program.log" | grep -a "^$2 " | tail -1)
+        [ -n "$line" ] && { echo "${line#"$2 "}"; return; }
+        sleep 0.05
+    done
+    fail "the program did not answer '$2'"
+}
+
+# ask WORD [ARGUMENT...]: sends the command and prints the program's answer.
+ask() {
+    local before
+    before=$(($(wc -l <"$work/program.log") + 1))
+    send_command "$@"
+    answer_of "$before" "$1"
+}
+
+wait_end() {
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do kill -0 "$program_pid" 2>/dev/null || return 0; sleep 0.05; done
+    fail "the program did not end"
+}
+
+# busy_machine: every processor kept busy, and more, for the rest of the
+# case, as a transcriber's machine is while something else runs: what
+# races with the window manager shows.
+busy_machine() {
+    local i
+    for i in $(seq $(($(nproc) + 2))); do
+        bash -c 'while :; do :; done' &
+        busy+=("$!")
+    done
+}
+
+# wait_focus ID: the window with the keyboard is ID (wmctrl's hexadecimal
+# or xdotool's decimal).
+wait_focus() {
+    local focus
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        focus=$(xdotool getwindowfocus 2>/dev/null || echo 0)
+        [ "$((focus))" = "$(($1))" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+focus_title() {
+    xdotool getwindowfocus getwindowname 2>/dev/null || echo "(none)"
+}
+
+setting() {
+    sed -n "s/^$1=//p" "$data/Pelkarini.txt" | tr -d '\r'
+}
+
+# set_settings KEY=VALUE...: written into the settings file.
+set_settings() {
+    local kv
+    for kv in "$@"; do
+        grep -q "^${kv%%=*}=" "$data/Pelkarini.txt" || fail "no ${kv%%=*} in the settings"
+        sed -i "s/^${kv%%=*}=.*/${kv}\r/" "$data/Pelkarini.txt"
+    done
+}
+
+# wait_frame ID "LEFT TOP WIDTH HEIGHT": the window's frame comes to stand
+# there.
+wait_frame() {
+    local now
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        now=$(frame_of "$1")
+        [ "$now" = "$2" ] && return 0
+        sleep 0.05
+    done
+    echo "$now"
+    return 1
 }
 
 # The ids of the program's windows the window manager shows.
@@ -156,23 +272,16 @@ frame_of() {
     echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
 }
 
-# settled_frame ID: the frame once it has stood still for a second (the
-# program puts a window right once the window manager has framed it).
-settled_frame() {
-    local last now still=0 deadline=$((SECONDS + hang_limit))
-    last=$(frame_of "$1")
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        sleep 0.2
-        now=$(frame_of "$1")
-        if [ "$now" = "$last" ]; then
-            still=$((still + 1))
-            [ "$still" -ge 5 ] && break
-        else
-            still=0
-        fi
-        last=$now
+# placed_frame ID FORM: the window's frame once the program says it has
+# done placing the form (it puts a window right once the window manager
+# has framed it); needs commands=1.
+placed_frame() {
+    local deadline=$((SECONDS + hang_limit))
+    until [ "$(ask placed "$2")" = "$2 yes" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the program never finished placing $2"
+        sleep 0.05
     done
-    echo "$now"
+    frame_of "$1"
 }
 
 map_state() {
@@ -233,16 +342,6 @@ wait_on_screen() {
     fail "the window '$(xdotool getwindowname "$1")' is not wholly on the 1600x1000 screen: frame ${w}x${h} at $x,$y"
 }
 
-# wait_frame ID FRAME: the window's frame becomes the one given.
-wait_frame() {
-    local deadline=$((SECONDS + hang_limit))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        [ "$(frame_of "$1")" = "$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # wait_end: the program has ended.
 wait_end() {
     local deadline=$((SECONDS + hang_limit))
@@ -255,6 +354,7 @@ wait_end() {
 
 batch=$work/1905B1A0012.ZEL
 cp "$fixtures/batch-births-plain-fiche/input.ZEL" "$batch"
+scan=$(cd "$fixtures/../../resources" && pwd)/webback.jpg
 first_start=("Use Default" "Ok")
 
 start_desktop
@@ -339,10 +439,10 @@ no-browser)
         || fail "the message does not name the page's full path"
     ;;
 header-place)
-    run_program "${first_start[@]}"
+    commands=1 run_program "${first_start[@]}"
     header=$(wait_window "Batch Header")
     wait_started
-    first=$(settled_frame "$header")
+    first=$(placed_frame "$header" frmHeader)
     echo "first opening: frame at $first"
     # Its close box ends the run, the form's place stored.
     wmctrl -i -c "$header"
@@ -388,6 +488,92 @@ lost-display)
         || fail "the next start did not offer the recovery"
     wait_file_line "$data/PelkarWork.bak" QZX || fail "the next start did not rebuild the row"
     grep -q QZX "$data/PelkarWork" || fail "the rebuilt work file lost the row"
+    ;;
+scan-keyboard)
+    dialogs=1 commands=1 run_program "${first_start[@]}" -- "$batch"
+    main=$(wait_window "1905 Births")
+    wait_focus "$main" || fail "the main window did not get the keyboard; '$(focus_title)' has it"
+    busy_machine
+    # The surname cells of the first three entries, one for each opening.
+    for round in A B C; do
+        send_command menu mnuShowScanImage
+        dialog=$(wait_window "Select Scan File")
+        wait_focus "$dialog" || fail "the file dialog did not get the keyboard"
+        xdotool type --delay 20 "$scan"
+        xdotool key Return
+        wait_window "Scan View" >/dev/null
+        wait_focus "$main" \
+            || fail "after Show Scan Image '$(focus_title)' has the keyboard, not the main window"
+        xdotool type --delay 20 "QZ$round"
+        xdotool key Down
+        wait_file_line "$data/PelkarWork" "QZ$round" \
+            || fail "letters typed once the viewer was on view did not reach the cell"
+        # Closed again (Close Scan), for the next opening.
+        send_command menu mnuShowScanImage
+        deadline=$((SECONDS + hang_limit))
+        while [ "$SECONDS" -lt "$deadline" ]; do
+            [ -z "$(for w in $(shown_windows); do xdotool getwindowname "$w"; done | grep "Scan View")" ] && break
+            sleep 0.05
+        done
+        wait_focus "$main" || fail "closing the viewer left the keyboard with '$(focus_title)'"
+    done
+    ;;
+tall-header)
+    scale=2 commands=1 run_program "${first_start[@]}"
+    header=$(wait_window "Batch Header")
+    wait_started
+    frame=$(placed_frame "$header" frmHeader)
+    read -r x y w h <<<"$frame"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1600 ] && [ $((y + h)) -le 1000 ] \
+        || fail "the header form stands at $frame, not wholly on the 1600x1000 screen"
+    ;;
+start-places)
+    # A first run makes the settings; sizes larger than the screen and
+    # places of the transcriber's are then written in (in twips, 15 a
+    # pixel).
+    run_program "${first_start[@]}" -- "$batch"
+    main=$(wait_window "1905 Births")
+    wmctrl -i -c "$main"
+    wait_end
+    set_settings F1Left=1500 F1Top=750 F1Width=15000 F1Height=15000 \
+        PasteX=18000 PasteY=1500 PasteW=4500 \
+        PickLeft=18000 PickTop=6000 PickWidth=3000 PickHeight=4500
+    keys="F1Left F1Top F1Width F1Height PasteX PasteY PasteW PickLeft PickTop PickWidth PickHeight"
+    saved=$(for key in $keys; do echo "$key=$(setting "$key")"; done)
+    # The main window 1000 pixels wide and as high as the screen allows (a
+    # window is never taller than the screen less 200 twips, 13 pixels),
+    # pushed up to stand whole on it; the others where they were saved.
+    want_main="100 13 1000 987"
+    want_paste="1200 100 300"
+    want_pick="1200 400 200 300"
+    for start in $(seq 20); do
+        rm -f "$data/PelkarWork"
+        commands=1 run_program -- "$batch"
+        main=$(wait_window "1905 Births")
+        paste=$(wait_window "Copy/Paste")
+        got=$(wait_frame "$main" "$want_main") \
+            || fail "start $start: the main window stands at $got, not $want_main"
+        deadline=$((SECONDS + hang_limit))
+        while [ "$SECONDS" -lt "$deadline" ]; do
+            read -r x y w _ < <(frame_of "$paste")
+            [ "$x $y $w" = "$want_paste" ] && break
+            sleep 0.05
+        done
+        [ "$x $y $w" = "$want_paste" ] \
+            || fail "start $start: Copy/Paste stands at $x $y, $w wide, not $want_paste"
+        [ "$(ask toprow)" = 1 ] || fail "start $start: the grid does not show its first row"
+        wait_focus "$main" || fail "start $start: '$(focus_title)' has the keyboard, not the main window"
+        # Into the forenames column: the pick list shows.
+        xdotool key Tab
+        pick=$(wait_window "Picklist")
+        got=$(wait_frame "$pick" "$want_pick") \
+            || fail "start $start: the pick list stands at $got, not $want_pick"
+        wmctrl -i -c "$main"
+        wait_end
+        now=$(for key in $keys; do echo "$key=$(setting "$key")"; done)
+        [ "$now" = "$saved" ] \
+            || fail "start $start changed the saved places:" $(diff <(echo "$saved") <(echo "$now") | grep '^[<>]')
+    done
     ;;
 *)
     fail "no such case"

@@ -17,6 +17,11 @@
 #                 list still serves once the viewer has had the keyboard
 #   places        window places the compositor does not tell (it tells
 #                 none) never overwrite the places kept in the settings
+#   scan-dialog   the grid shows from its first row; Show Scan Image, its
+#                 file typed into the real file dialog, on a busy machine
+#                 (three times over): the program goes on, the main window
+#                 has the keyboard once the viewer is on view, and letters
+#                 typed reach the cell
 # Exits 77 (skipped) only when sway is not installed. sway refuses to run as
 # root: run as root, the compositor runs as the unprivileged user nobody.
 set -euo pipefail
@@ -31,6 +36,7 @@ data=$home/Documents/Pelkar_Files
 mkdir -p "$home" "$work/runtime"
 chmod 700 "$work/runtime"
 pids=()
+busy=()
 program_pid=
 compositor_dir=
 # Every wait below waits for its event and goes on as soon as it comes;
@@ -39,7 +45,7 @@ hang_limit=120
 
 finish() {
     local p
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}" "${busy[@]}"; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$work"
     [ -n "$compositor_dir" ] && rm -rf "$compositor_dir"
@@ -142,7 +148,8 @@ run_program() {
     env -u DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" XDG_SESSION_TYPE=wayland \
         QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 QT_FONT_DPI=96 \
-        ${commands:+PELKAR_READ_COMMANDS=1} PELKAR_SCRIPT="$work/script" \
+        ${commands:+PELKAR_READ_COMMANDS=1} ${dialogs:+PELKAR_DESKTOP_DIALOGS=1} \
+        PELKAR_SCRIPT="$work/script" \
         "$program" "$@" >"$work/program.log" 2>&1 <"$input" &
     program_pid=$!
     pids+=("$program_pid")
@@ -152,6 +159,47 @@ run_program() {
 # whichever window has the keyboard ("menu NAME", "click NAME").
 send_command() {
     printf '%s\n' "$*" >"$work/commands"
+}
+
+# ask WORD [ARGUMENT...]: sends the command and prints what the program
+# answers to it (its line beginning with WORD).
+ask() {
+    local before line
+    before=$(($(wc -l <"$work/program.log") + 1))
+    send_command "$@"
+    deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        line=$(tail -n +"$before" "$work/program.log" | grep -a "^$1 " | tail -1)
+        [ -n "$line" ] && { echo "${line#"$1 "}"; return; }
+        sleep 0.05
+    done
+    fail "the program did not answer '$1'"
+}
+
+# wait_answer WORD PATTERN [ARGUMENT...]: asks until the program's answer
+# matches the pattern (what it has not done yet it does once the events
+# reach it).
+wait_answer() {
+    local word=$1 want=$2 got deadline=$((SECONDS + hang_limit))
+    shift 2
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        got=$(ask "$word" "$@")
+        [[ "$got" == $want ]] && return 0
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
+        sleep 0.05
+    done
+    fail "'$word $*' answered '$got', not '$want'"
+}
+
+# busy_machine: every processor kept busy, and more, for the rest of the
+# case, as a transcriber's machine is while something else runs: what
+# races with the compositor shows.
+busy_machine() {
+    local i
+    for i in $(seq $(($(nproc) + 2))); do
+        bash -c 'while :; do :; done' &
+        busy+=("$!")
+    done
 }
 
 # The program's windows, bottom to top: id, x, y, width, height, focused
@@ -186,6 +234,7 @@ wait_front() {
     local title=$1 over deadline=$((SECONDS + hang_limit))
     while [ "$SECONDS" -lt "$deadline" ]; do
         [[ "$(focused_title)" == *"$title"* ]] && break
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended before '$title' had the keyboard"
         sleep 0.05
     done
     [[ "$(focused_title)" == *"$title"* ]] \
@@ -251,17 +300,17 @@ main_title="1905 Births"
 start_compositor
 case $case in
 picklist)
-    run_program "${first_start[@]}" -- "$batch"
+    commands=1 run_program "${first_start[@]}" -- "$batch"
     wait_window "$main_title" >/dev/null
     wait_front "$main_title"
     # Into the forenames cell of the first row ("Ann"): the pick list
     # shows and the keyboard stays.
     keys Tab
-    sleep 0.5
+    wait_answer shown "frmPickList yes" frmPickList
     wait_front "$main_title"
     keys BackSpace BackSpace BackSpace
     type_text Jos
-    sleep 0.3
+    wait_answer text "[Jj]os"
     wait_front "$main_title"
     # Third of Joseph, Josephine, Joshua, Josiah; of the whole list's most
     # common names it would be another.
@@ -272,7 +321,7 @@ picklist)
 copy-paste)
     # Answers: the first start's two; OK on the header form tells that the
     # data was kept; the scan chosen.
-    run_program "${first_start[@]}" Ok "$(cd "$fixtures/../../resources" && pwd)/webback.jpg" -- "$batch"
+    commands=1 run_program "${first_start[@]}" Ok "$(cd "$fixtures/../../resources" && pwd)/webback.jpg" -- "$batch"
     wait_window "$main_title" >/dev/null
     wait_front "$main_title"
     # The header form, OK (the last control, from the first one back).
@@ -306,7 +355,8 @@ copy-paste)
     # and a pick number still go through the list; drawing into a popup
     # taken away would end the program's connection to the compositor.
     keys Tab BackSpace BackSpace BackSpace BackSpace
-    sleep 0.3
+    wait_answer text ""
+    wait_answer shown "frmPickList yes" frmPickList
     swaymsg "[title=\"Scan View\"] focus" >/dev/null
     deadline=$((SECONDS + hang_limit))
     while [ "$SECONDS" -lt "$deadline" ]; do
@@ -314,11 +364,11 @@ copy-paste)
         sleep 0.05
     done
     [[ "$(focused_title)" == *"Scan View"* ]] || fail "the viewer did not get the keyboard"
-    sleep 0.3
+    wait_answer active "*Scan View*"
     swaymsg "[title=\"$main_title\"] focus" >/dev/null
     wait_front "$main_title"
     type_text Jos
-    sleep 0.3
+    wait_answer text "[Jj]os"
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended once the viewer had had the keyboard"
     type_text 3
     keys Down
@@ -343,7 +393,7 @@ places)
     wait_window "Scan View" >/dev/null
     send_command menu mnuEditHeader
     wait_window "Batch Header" >/dev/null
-    sleep 0.5
+    wait_answer active "*Batch Header*"
     send_command click cbOk
     deadline=$((SECONDS + hang_limit))
     while [ "$SECONDS" -lt "$deadline" ]; do
@@ -351,12 +401,41 @@ places)
         sleep 0.05
     done
     wait_window "$main_title" >/dev/null
-    sleep 0.5
+    wait_answer active "*$main_title*"
     swaymsg "[title=\"$main_title\"] kill" >/dev/null
     wait_end
     for kept in HeaderX=1500 HeaderY=1200 F1Left=2400 F1Top=1800 ScanLeft=3000 ScanTop=900; do
         [ "$(setting "${kept%=*}")" = "${kept#*=}" ] \
             || fail "${kept%=*} was ${kept#*=}, the run wrote $(setting "${kept%=*}")"
+    done
+    ;;
+scan-dialog)
+    dialogs=1 commands=1 run_program "${first_start[@]}" -- "$batch"
+    wait_window "$main_title" >/dev/null
+    wait_front "$main_title"
+    [ "$(ask toprow)" = 1 ] || fail "the grid does not show its first row after the load"
+    busy_machine
+    # The surname cells of the first three entries, one for each opening.
+    for cell in ABBOTQZA ABBOTQZB ADAMSQZC; do
+        send_command menu mnuShowScanImage
+        wait_window "Select Scan File" >/dev/null
+        wait_front "Select Scan File"
+        wtype -- "$(cd "$fixtures/../../resources" && pwd)/webback.jpg"
+        keys Return
+        wait_window "Scan View" >/dev/null
+        wait_front "$main_title"
+        type_text "${cell: -3}"
+        keys Down
+        wait_row "$cell" || fail "letters typed once the viewer was on view did not reach the cell"
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
+        # Closed again (Close Scan), for the next opening.
+        send_command menu mnuShowScanImage
+        deadline=$((SECONDS + hang_limit))
+        while [ "$SECONDS" -lt "$deadline" ]; do
+            windows | grep -q "Scan View" || break
+            sleep 0.05
+        done
+        wait_front "$main_title"
     done
     ;;
 *)

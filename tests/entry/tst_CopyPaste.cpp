@@ -8,6 +8,7 @@
 #include "PelkarTest.h"
 
 #include "core/FormRegistry.h"
+#include "core/WindowFrame.h"
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/ScriptedServices.h"
@@ -354,6 +355,8 @@ private slots:
         static_cast<ScriptedScreen &>(Services::screen()).windowPlaces = false;
         auto w = openWindow();
         QVERIFY(w);
+        // The transcriber sizes the window once it stands.
+        QTRY_VERIFY(!WindowStillBeingPlaced(*w));
         // Where a Wayland session says every window stands.
         w->move(0, 0);
         w->resize(420, w->height());

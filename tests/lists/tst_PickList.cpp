@@ -376,6 +376,8 @@ private slots:
         QVERIFY(mWindow->isVisible());
         QCOMPARE(mWindow->pos(), QPoint(TwipsToPixelsX(1500), TwipsToPixelsY(900)));
 
+        // The transcriber moves and sizes the list once it stands.
+        QTRY_VERIFY(!WindowStillBeingPlaced(*mWindow));
         mWindow->move(TwipsToPixelsX(3000), TwipsToPixelsY(1800));
         mWindow->resize(TwipsToPixelsX(4500), TwipsToPixelsY(3000));
         gProject->SavePickPosition();

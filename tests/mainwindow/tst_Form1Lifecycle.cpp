@@ -7,6 +7,7 @@
 
 #include "core/QtServices.h"
 #include "core/Services.h"
+#include "core/WindowFrame.h"
 #include "core/clsEvents.h"
 #include "core/ShowStatusSink.h"
 #include "grid/FlexGrid.h"
@@ -348,6 +349,8 @@ private slots:
         QCOMPARE(gProject->PickWidth(), 2250);
         QCOMPARE(gProject->PickHeight(), 3000);
 
+        // The transcriber moves the window once it stands.
+        QTRY_VERIFY(!WindowStillBeingPlaced(*window));
         window->move(30, 45);
         QTRY_COMPARE(window->frameGeometry().topLeft(), QPoint(30, 45));
         const QString settings = QDir(gProject->DataPath()).filePath(QStringLiteral("Pelkarini.txt"));
@@ -364,6 +367,7 @@ private slots:
     void windowPlaceKeptForTheNextStart()
     {
         startWindow();
+        QTRY_VERIFY(!WindowStillBeingPlaced(*window));
         const QRect place(40, 30, 700, 500);
         window->setGeometry(place);
         QCoreApplication::processEvents();
@@ -387,6 +391,18 @@ private slots:
         window->ApplySavedPlace();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(screen.contains(window->geometry().topLeft()));
+    }
+
+    // A batch just loaded shows from its first row, the "+PAGE" line above
+    // the first entry, whatever size the window comes up at.
+    void loadedBatchShowsFromItsFirstRow()
+    {
+        startWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(window->fgInput().Row(), 2);
+        QCOMPARE(window->fgInput().TopRow(), 1);
+        QCOMPARE(window->gridView()->verticalScrollBar()->value(), 0);
     }
 
     // The four panels: messages in their colours, the batch, the row count

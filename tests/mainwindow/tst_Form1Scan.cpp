@@ -13,6 +13,7 @@
 #include "core/ScriptedServices.h"
 #include "core/Services.h"
 #include "core/VbHelpers.h"
+#include "core/WindowFrame.h"
 #include "grid/FlexGrid.h"
 #include "lists/Districts.h"
 #include "mainwindow/ScanViewerOwner.h"
@@ -474,6 +475,8 @@ private slots:
     void closeDownClosesTheViewer()
     {
         showScan(makePage());
+        // The transcriber moves the viewer once it stands.
+        QTRY_VERIFY(!WindowStillBeingPlaced(*viewer()));
         viewer()->move(123, 45);
         item("mnuZoomOut")->trigger();
         const QString settings = QDir(gProject->DataPath()).filePath(QStringLiteral("Pelkarini.txt"));

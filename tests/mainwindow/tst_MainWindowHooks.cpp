@@ -74,7 +74,8 @@ protected:
         main->setGeometry(100, 100, 800, 600);
         main->show();
         pickList = new frmPickList(main.get());
-        pickList->move(950, 120);
+        // On the screen: a list moved along is kept on it.
+        pickList->move(600, 120);
         pickList->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get(), kHangMsecs));
         QVERIFY(QTest::qWaitForWindowExposed(pickList, kHangMsecs));

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Project.h"
 #include "core/VbHelpers.h"
+#include "core/WindowFrame.h"
 #include "mainwindow/ScanViewerAdapter.h"
 #include "scanview/frmScanTools.h"
 #include "scanview/frmScanView.h"
@@ -203,6 +204,8 @@ private slots:
             frmScanView view;
             view.show();
             QVERIFY(view.GetPicture(path));
+            // The transcriber moves and sizes the viewer once it stands.
+            QTRY_VERIFY(!WindowStillBeingPlaced(view));
             view.resize(500, 350);
             view.move(40, 30);
             action(view, "mnuZoomIn")->trigger();

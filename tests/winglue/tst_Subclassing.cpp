@@ -17,6 +17,8 @@
 #include <QWheelEvent>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(PlaceChanges)
 #include <optional>
 
 using namespace WindowMessage;
@@ -390,11 +392,13 @@ public:
     bool mainVisible() const override { return visible; }
     bool mainMinimised() const override { return minimised; }
     QRect mainGeometry() const override { return geometry; }
+    PlaceChanges mainChanges() const override { return changes; }
     void Position_DropDown() override { ++dropDowns; }
 
     bool visible = true;
     bool minimised = false;
     QRect geometry{3000, 1500, 12000, 9000};
+    PlaceChanges changes;
     int dropDowns = 0;
 };
 
@@ -406,6 +410,7 @@ public:
     bool pickMinimised() const override { return minimised; }
     void setPickNormal() override { minimised = false; }
     QRect pickGeometry() const override { return geometry; }
+    PlaceChanges pickChanges() const override { return changes; }
     void movePick(int left, int top) override
     {
         moveHeldEventsOff = gEvents->NoEvents();
@@ -416,6 +421,7 @@ public:
     bool minimised = false;
     bool moveHeldEventsOff = false;
     QRect geometry{16000, 2000, 3000, 4000};
+    PlaceChanges changes;
 };
 } // namespace
 
@@ -541,6 +547,60 @@ private slots:
         QCOMPARE(gProject->Form1left(), 0);
         QCOMPARE(gProject->Pickleft(), 0);
         QCOMPARE(RecordedMainWindowLeft(), 3000);
+    }
+
+    // Only what the transcriber changed is stored: a place or size the
+    // program or the window manager gave a window leaves the stored one.
+    void onlyChangesStored_data()
+    {
+        QTest::addColumn<PlaceChanges>("changes");
+        QTest::addColumn<QRect>("mainStored");
+        QTest::addColumn<QRect>("pickStored");
+        const QRect mainNew(3100, 1550, 13000, 9500);
+        const QRect pickNew(5000, 6000, 2500, 3500);
+        QTest::newRow("nothing-changed") << PlaceChanges{false, false, false}
+                                         << QRect(1500, 750, 12000, 9000)
+                                         << QRect(9000, 1500, 3000, 3000);
+        QTest::newRow("moved-only") << PlaceChanges{true, false, false}
+                                    << QRect(3100, 1550, 12000, 9000)
+                                    << QRect(5000, 6000, 3000, 3000);
+        QTest::newRow("widened-only") << PlaceChanges{false, true, false}
+                                      << QRect(1500, 750, 13000, 9000)
+                                      << QRect(9000, 1500, 2500, 3000);
+        QTest::newRow("everything-changed") << PlaceChanges{} << mainNew << pickNew;
+    }
+
+    void onlyChangesStored()
+    {
+        QFETCH(PlaceChanges, changes);
+        QFETCH(QRect, mainStored);
+        QFETCH(QRect, pickStored);
+        gProject->setMovePick(false);
+        gProject->setDropDownPick(false);
+        gProject->setForm1left(1500);
+        gProject->setForm1Top(750);
+        gProject->setForm1Width(12000);
+        gProject->setForm1Height(9000);
+        gProject->setPickleft(9000);
+        gProject->setPicktop(1500);
+        gProject->setPickWidth(3000);
+        gProject->setPickHeight(3000);
+        main.changes = changes;
+        pick.changes = changes;
+        main.geometry = QRect(3100, 1550, 13000, 9500);
+        pick.geometry = QRect(5000, 6000, 2500, 3500);
+
+        OnMainWindowMoved();
+        QCOMPARE((QRect(gProject->Form1left(), gProject->Form1Top(), gProject->Form1Width(),
+                        gProject->Form1Height())),
+                 mainStored);
+        QCOMPARE((QRect(gProject->Pickleft(), gProject->Picktop(), gProject->PickWidth(),
+                        gProject->PickHeight())),
+                 pickStored);
+        gProject->SavePickPosition();
+        QCOMPARE((QRect(gProject->Pickleft(), gProject->Picktop(), gProject->PickWidth(),
+                        gProject->PickHeight())),
+                 pickStored);
     }
 
     void pickListMoved_data()
