@@ -1,5 +1,7 @@
 #include "transcription/WorkFileJournal.h"
 
+#include "core/FileHelpers.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -74,16 +76,6 @@ bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
     return true;
 }
 
-void syncFolderOf(const QByteArray &path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
-    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 } // namespace
 
 WorkFileJournal::~WorkFileJournal()
@@ -132,7 +124,7 @@ bool WorkFileJournal::Open(const QString &workPath, bool create, int recordLengt
                 errno = code;
                 return false;
             }
-            syncFolderOf(path);
+            SyncFolderOf(QFile::decodeName(path));
             mFd = fd;
             mNextSeq = mFirstSeq = mDurableBefore = 1;
             return true;
@@ -210,7 +202,7 @@ void WorkFileJournal::Drop(const QString &workPath)
     Close();
     const QByteArray path = QFile::encodeName(PathFor(workPath));
     if (::unlink(path.constData()) == 0)
-        syncFolderOf(path);
+        SyncFolderOf(QFile::decodeName(path));
 }
 
 bool WorkFileJournal::Begin(const QString &workPath, int workFd)

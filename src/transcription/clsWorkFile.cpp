@@ -847,17 +847,6 @@ bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset)
     return true;
 }
 
-// The folder's entry for a renamed file reaches the disk with the folder.
-void SyncFolder(const QString &path)
-{
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 // A new file beside target holding the bytes (header, then rows from byte
 // rowsAt, the gap between never written), flushed, then renamed over
 // target and the folder flushed: a kill at any moment leaves target as it
@@ -900,7 +889,7 @@ int ReplaceFileWith(const QString &target, const QByteArray &header, const QByte
         errno = code;
         return -1;
     }
-    SyncFolder(target);
+    SyncFolderOf(target);
     if (point)
         point("renamed");
     return fd;
@@ -1089,7 +1078,7 @@ QString clsWorkFile::SetAsideWorkFile()
     const QString target = SetAsideName();
     if (target.isEmpty() || !QFile::rename(path, target))
         return QString();
-    SyncFolder(target);
+    SyncFolderOf(target);
     return target;
 }
 
