@@ -218,6 +218,24 @@ bool writeAllTo(int fd, const QByteArray &bytes)
 }
 } // namespace
 
+bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset)
+{
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+        offset += n;
+    }
+    return true;
+}
+
 namespace {
 FileModeCall gFileModeCall = nullptr;
 } // namespace

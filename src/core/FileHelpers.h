@@ -66,6 +66,11 @@ bool WriteFileWholeMarked(const QString &path, const QByteArray &bytes, QString 
 // more can be done there.
 bool SyncFolderOf(const QString &path);
 
+// Writes all of data at offset, again after an interruption or a short
+// write; false with errno (ENOSPC for a write that took nothing) when the
+// system refuses.
+bool WriteAllAt(int fd, const char *data, qint64 size, qint64 offset);
+
 // ".pelkar-save-": the mark in the name of WriteFileWholeMarked's temporary file.
 QString SaveTempMark();
 

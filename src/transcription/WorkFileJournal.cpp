@@ -58,24 +58,6 @@ bool sealed(const char *block)
     return getNumber(block + kChecksumAt, 8) == checksum(block, kChecksumAt);
 }
 
-bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
-
 } // namespace
 
 WorkFileJournal::~WorkFileJournal()
@@ -116,7 +98,7 @@ bool WorkFileJournal::Open(const QString &workPath, bool create, int recordLengt
             std::memcpy(blocks.data(), kHeaderMark, sizeof kHeaderMark);
             putNumber(blocks.data() + 8, 1, 8);
             seal(blocks.data());
-            if (::fchmod(fd, 0600) != 0 || !writeAllAt(fd, blocks.constData(), kFileSize, 0)
+            if (!SetFileModeWherePossible(fd, 0600) || !WriteAllAt(fd, blocks.constData(), kFileSize, 0)
                 || ::fsync(fd) != 0) {
                 const int code = errno;
                 ::close(fd);
@@ -191,7 +173,7 @@ bool WorkFileJournal::WriteHeader(std::uint64_t firstSeq)
     std::memcpy(block, kHeaderMark, sizeof kHeaderMark);
     putNumber(block + 8, firstSeq, 8);
     seal(block);
-    if (!writeAllAt(mFd, block, kBlock, 0) || ::fdatasync(mFd) != 0)
+    if (!WriteAllAt(mFd, block, kBlock, 0) || ::fdatasync(mFd) != 0)
         return false;
     mFirstSeq = firstSeq;
     return true;
@@ -258,7 +240,7 @@ bool WorkFileJournal::Add(int workFd, int record, const QByteArray &bytes)
     putNumber(block + 20, std::uint64_t(bytes.size()), 4);
     std::memcpy(block + kEntryHead, bytes.constData(), size_t(bytes.size()));
     seal(block);
-    if (!writeAllAt(mFd, block, kBlock, qint64(1 + seq % kSlots) * kBlock))
+    if (!WriteAllAt(mFd, block, kBlock, qint64(1 + seq % kSlots) * kBlock))
         return false;
     ++mNextSeq;
     return true;
@@ -298,7 +280,7 @@ int WorkFileJournal::Replay(const QString &workPath, int recordLength)
     bool written = true;
     for (const Entry &entry : std::as_const(entries)) {
         written = written
-                  && writeAllAt(fd, entry.bytes.constData(), entry.bytes.size(),
+                  && WriteAllAt(fd, entry.bytes.constData(), entry.bytes.size(),
                                 qint64(entry.record - 1) * recordLength);
     }
     written = written && ::fdatasync(fd) == 0;

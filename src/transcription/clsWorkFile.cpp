@@ -829,24 +829,6 @@ bool clsWorkFile::RewriteFile(const QByteArray &header, const QList<int> *listed
 
 namespace {
 
-bool WriteAllAt(int fd, const char *data, qsizetype size, qint64 offset)
-{
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
-
 // A new file beside target holding the bytes (header, then rows from byte
 // rowsAt, the gap between never written), flushed, then renamed over
 // target and the folder flushed: a kill at any moment leaves target as it
