@@ -335,6 +335,18 @@ bool Transcription::Restore(const QString &path)
     };
     growTo(std::min<qsizetype>(roomNeeded, kRoomAtOnce));
     const auto trimRows = [this, rowsBefore, &g] { SetRowCount(std::max(rowsBefore, g + 1)); };
+    // A load given up: redrawing and events come back before the batch is
+    // let go, not after.
+    const auto abandon = [this, &trimRows, &resume, &translator] {
+        trimRows();
+        resume.dismiss();
+        translator.reset();
+        mGrid->setRedraw(true);
+        if (gEvents)
+            gEvents->EventsOn();
+        AbandonLoad();
+        return false;
+    };
     while (!reader.atEnd()) {
         // A line of megabytes (a damaged file) is never read whole: only its
         // start, to say which line it is.
@@ -345,14 +357,7 @@ bool Transcription::Restore(const QString &path)
             if (g >= mGrid->Rows())
                 growTo(qsizetype(mGrid->Rows()) * 2);
             if (!TellOverlongLine(read, g, length)) {
-                trimRows();
-                resume.dismiss();
-                translator.reset();
-                mGrid->setRedraw(true);
-                if (gEvents)
-                    gEvents->EventsOn();
-                AbandonLoad();
-                return false;
+                return abandon();
             }
             continue;
         }
@@ -394,14 +399,7 @@ bool Transcription::Restore(const QString &path)
         if (g >= mGrid->Rows())
             growTo(qsizetype(mGrid->Rows()) * 2);
         if (!AddFileLine(line, g)) {
-            trimRows();
-            resume.dismiss();
-            translator.reset();
-            mGrid->setRedraw(true);
-            if (gEvents)
-                gEvents->EventsOn();
-            AbandonLoad();
-            return false;
+            return abandon();
         }
 
         if (project.iVnf() == 0) {
