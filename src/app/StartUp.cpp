@@ -145,6 +145,7 @@ void CreateGlobalObjects(Form1 &mainWindow)
     // The pick list exists from here on; it shows only when placed.
     auto *pickList = new frmPickList(&mainWindow);
     pickList->setPlaceByBox([&mainWindow] { mainWindow.Position_DropDown(); });
+    pickList->setKeepClear([&mainWindow] { return mainWindow.PickListKeepClear(); });
     // A popup shown before its parent would come up as a window of its own.
     if (!SideWindowsArePopups()) {
         pickList->show();

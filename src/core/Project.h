@@ -720,6 +720,10 @@ public:
         virtual PlaceChanges pickChanges() const { return {}; }
         // Moves the window, keeping its size.
         virtual void movePick(int left, int top) = 0;
+        // Left and top of the place the window is kept at: where it was
+        // last moved to, or where the transcriber has put it since. It may
+        // stand elsewhere for the while, clear of the entry box.
+        virtual QPoint pickPlace() const { return pickGeometry().topLeft(); }
     };
     // Installs the pick-list window (not owned); nullptr takes it out.
     static void SetPickWindow(PickWindow *window);

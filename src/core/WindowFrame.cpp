@@ -531,6 +531,12 @@ QRect FitFrameToScreen(const QRect &frame)
     return fitted;
 }
 
+QRect ScreenAreaFor(const QRect &frame)
+{
+    const QScreen *screen = screenFor(frame);
+    return screen ? screen->availableGeometry() : QRect();
+}
+
 void PlaceWindowFrame(QWidget &window, const QPoint &topLeft, const QSize &sizeAsked)
 {
     PlaceKeeper &keeper = PlaceKeeper::of(window);

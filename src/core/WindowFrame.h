@@ -48,6 +48,10 @@ QRect WindowFrameRect(const QWidget &window);
 // stands on (or the nearest) and moved wholly onto it.
 QRect FitFrameToScreen(const QRect &frame);
 
+// The free area of the screen the frame stands on (or the nearest); a null
+// rectangle where there is no screen.
+QRect ScreenAreaFor(const QRect &frame);
+
 // Windows that stand beside the entry box while the transcriber types (the
 // pick list, the paste texts, the ruler's set-up). Where the system places
 // top-level windows, the window is its own window with the flags given; where

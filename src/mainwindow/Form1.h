@@ -143,6 +143,12 @@ public:
     void mnuZoomIn_Click() override;
     void mnuZoomOut_Click() override;
     void Position_DropDown() override;
+    // What the free pick list must not cover, on the screen in pixels, the
+    // most important first: the current cell (where the entry box stands or
+    // is about to), the Copy/Paste window, the current cell's column and
+    // the grid's other list columns, each as far as the grid shows it.
+    // Nothing while the window is hidden or minimised.
+    QList<QRect> PickListKeepClear() const;
     QPoint GridOrigin() const override;
     std::optional<QPoint> CellPlace() const override;
     // The grid's current row less one (the scan viewer's line).

@@ -16,9 +16,11 @@
 #include "entry/ForenameBox.h"
 #include "entry/RichTextBox.h"
 #include "entry/RichTextView.h"
+#include "entry/frmCopyPaste.h"
 #include "entry/myRichTextbox.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexGridView.h"
+#include "mainwindow/Form1BoxParts.h"
 #include "mainwindow/Form1MenuItems.h"
 #include "mainwindow/ShowStatus.h"
 #include "transcription/Change_Monitor.h"
@@ -415,6 +417,41 @@ void Form1::Position_DropDown()
     const int width = dropDown ? std::max(1, cellWidth) : pick->width();
     PlaceSideWindow(*pick, QRect(gridOnScreen.x() + cellLeft, top, width, pick->height()));
     pick->Resize_Picklist_LV();
+}
+
+QList<QRect> Form1::PickListKeepClear() const
+{
+    if (!isVisible() || isMinimized() || !gTranscription)
+        return {};
+    const FlexGrid &grid = *mGrid;
+    // The columns as the grid shows them, from its titles to its last row
+    // on view.
+    const QRect cells(mGridView->viewport()->mapToGlobal(QPoint(0, 0)),
+                      mGridView->viewport()->size());
+    const int titlesTop = mGridView->mapToGlobal(QPoint(0, 0)).y();
+    const auto column = [&](int col) {
+        if (col < grid.FixedCols() || col >= grid.Cols() || mGridView->columnWidth(col) <= 0)
+            return QRect();
+        const QRect whole(cells.left() + mGridView->columnViewportPosition(col), titlesTop,
+                          mGridView->columnWidth(col), cells.bottom() + 1 - titlesTop);
+        return whole.intersected(QRect(cells.left(), titlesTop, cells.width(), whole.height()));
+    };
+    QList<QRect> clear;
+    const int col = grid.Col();
+    const QRect current = column(col);
+    if (!current.isEmpty()) {
+        const int rowTop = cells.top() + mGridView->rowViewportPosition(grid.Row());
+        clear << QRect(current.left(), rowTop, current.width(), mGridView->rowHeight(grid.Row()))
+                     .intersected(current);
+    }
+    const frmCopyPaste *paste = mBoxParts ? mBoxParts->pasteWindow() : nullptr;
+    clear << (paste && paste->isVisible() ? WindowFrameRect(*paste) : QRect());
+    clear << current;
+    for (const int listCol : {gTranscription->ForenamesCol(), gTranscription->DistrictCol()}) {
+        if (listCol != col)
+            clear << column(listCol);
+    }
+    return clear;
 }
 
 // ---- The grid's mouse and scrolling, the side scroll bar -------------------------------

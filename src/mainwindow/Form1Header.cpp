@@ -184,6 +184,7 @@ bool Form1::LoadFile(const QString &path)
         if (!FindForm(QStringLiteral("frmPickList"))) {
             auto *pickList = new frmPickList(this);
             pickList->setPlaceByBox([this] { Position_DropDown(); });
+            pickList->setKeepClear([this] { return PickListKeepClear(); });
             pickList->show();
             project.HidePickList();
         }

@@ -301,8 +301,9 @@ void Form1::PositionPickList()
     const int height = PixelsToTwipsY(frame.height());
     const int left = std::min(project.Pickleft(), screenWidth - width);
     const int top = std::min(std::max(project.Picktop(), 0), screenHeight - height);
-    PlaceWindowFrame(*pickList, QPoint(TwipsToPixelsX(left), TwipsToPixelsY(top)),
-                     QSize(TwipsToPixelsX(project.PickWidth()), TwipsToPixelsY(project.PickHeight())));
+    pickList->placeFree(QPoint(TwipsToPixelsX(left), TwipsToPixelsY(top)),
+                        QSize(TwipsToPixelsX(project.PickWidth()),
+                              TwipsToPixelsY(project.PickHeight())));
     pickList->Resize_Picklist_LV();
     if (project.PickListColumn(gCurrentCol))
         pickList->MakeVisible();

@@ -1,5 +1,6 @@
 #include "windows/frmPickList.h"
 
+#include "core/ClearPlace.h"
 #include "core/FormRegistry.h"
 #include "core/Globals.h"
 #include "core/VbHelpers.h"
@@ -205,7 +206,52 @@ void frmPickList::movePick(int left, int top)
             mPlaceByBox();
         return;
     }
-    PlaceWindowFrame(*this, QPoint(TwipsToPixelsX(left), TwipsToPixelsY(top)));
+    placeFree(QPoint(TwipsToPixelsX(left), TwipsToPixelsY(top)));
+}
+
+void frmPickList::placeFree(const QPoint &topLeft, const QSize &size)
+{
+    QRect frame(topLeft, WindowFrameRect(*this).size());
+    if (size.width() > 0)
+        frame.setWidth(size.width());
+    if (size.height() > 0)
+        frame.setHeight(size.height());
+    const QRect asked = FitFrameToScreen(frame);
+    const QRect area = ScreenAreaFor(asked);
+    QPoint at = asked.topLeft();
+    // Beside the entry box wherever the main window has gone: a place that
+    // stood clear of the grid beside a small main window lies over it once
+    // the window is maximised or moved under the list.
+    if (mKeepClear && area.isValid() && !heldByHand(asked.topLeft()))
+        at = NearestClearPlace(asked, mKeepClear(), area).topLeft();
+    mAsked = asked.topLeft();
+    PlaceWindowFrame(*this, at, size);
+}
+
+bool frmPickList::heldByHand(const QPoint &topLeft)
+{
+    const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect mainFrame = main ? WindowFrameRect(*main) : QRect();
+    // Asked back to where the transcriber has just put it: their place, over
+    // the grid or not, for as long as the main window stands as it does.
+    if (isVisible() && ChangedByTranscriber(*this).place
+        && (WindowFrameRect(*this).topLeft() - topLeft).manhattanLength() <= 2) {
+        mHeldAt = topLeft;
+        mHeldAgainst = mainFrame;
+        return true;
+    }
+    if (mHeldAt && *mHeldAt == topLeft && mHeldAgainst == mainFrame)
+        return true;
+    mHeldAt.reset();
+    return false;
+}
+
+QPoint frmPickList::pickPlace() const
+{
+    const QPoint place = mAsked && !ChangedByTranscriber(*this).place
+                             ? *mAsked
+                             : WindowFrameRect(*this).topLeft();
+    return {PixelsToTwipsX(place.x()), PixelsToTwipsY(place.y())};
 }
 
 void frmPickList::lvPick_Click()

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QTreeWidget;
 
@@ -83,6 +84,21 @@ public:
     // Position_DropDown), for a session where the list cannot stand at a
     // place of the screen of its own.
     void setPlaceByBox(std::function<void()> place) { mPlaceByBox = std::move(place); }
+    // What the free list must not cover, on the screen and in pixels, the
+    // most important first (the main window's PickListKeepClear); none
+    // until it is installed.
+    void setKeepClear(std::function<QList<QRect>()> keepClear)
+    {
+        mKeepClear = std::move(keepClear);
+    }
+    // Puts the free list's frame at topLeft (pixels) with the size asked (0
+    // or less keeps its own), or, where it would cover what it must keep
+    // clear of, at the nearest place beside it (NearestClearPlace). A place
+    // the transcriber has moved the list to is left as it is, while the
+    // main window stands as it stood then. The place asked stays the
+    // list's own (pickPlace): the list goes back to it once it is clear
+    // again, as after the main window is restored.
+    void placeFree(const QPoint &topLeft, const QSize &size = QSize());
 
     // Closes the window for good (shut-down). Every other close request,
     // the close box among them, leaves it open.
@@ -102,6 +118,7 @@ public:
     QRect pickGeometry() const override;
     PlaceChanges pickChanges() const override { return ChangedByTranscriber(*this); }
     void movePick(int left, int top) override;
+    QPoint pickPlace() const override;
 
     // A click in the list: hands the selected row's text to the box on view.
     void lvPick_Click();
@@ -113,10 +130,20 @@ protected:
 
 private:
     void setColumnWidths(const QString &digits);
+    // Whether topLeft is where the transcriber has put the list, the main
+    // window standing as it stood then.
+    bool heldByHand(const QPoint &topLeft);
 
     QTreeWidget *mList = nullptr;
     bool mFromPickList = false;
     bool mLastMinimised = false;
     bool mUnloading = false;
     std::function<void()> mPlaceByBox;
+    std::function<QList<QRect>()> mKeepClear;
+    // The place last asked for the frame, fitted to the screen (pixels).
+    std::optional<QPoint> mAsked;
+    // A place the transcriber moved the list to, and the main window's
+    // frame as it stood then.
+    std::optional<QPoint> mHeldAt;
+    QRect mHeldAgainst;
 };

@@ -64,9 +64,11 @@ void OnMainWindowMoved()
         if (project.DropDownPick()) {
             gMainWindow->Position_DropDown();
         } else if (pick) {
-            const QRect place = pick->pickGeometry();
-            const int left = place.left() + (main.left() - gRecordedLeft);
-            const int top = place.top() + (main.top() - gRecordedTop);
+            // From the list's own place, not from where it stands aside
+            // for the entry box for the while.
+            const QPoint place = pick->pickPlace();
+            const int left = place.x() + (main.left() - gRecordedLeft);
+            const int top = place.y() + (main.top() - gRecordedTop);
             {
                 EventsOffGuard quiet;
                 pick->movePick(left, top);
@@ -77,6 +79,13 @@ void OnMainWindowMoved()
                 project.setPicktop(top);
             }
         }
+    } else if (!project.DropDownPick() && pick && pick->pickVisible()
+               && gMainWindow->mainVisible() && Services::screen().placesWindows()) {
+        // The list stays at its place, put again there so that it stands
+        // clear of the entry box wherever the main window has gone.
+        const QPoint place = pick->pickPlace();
+        EventsOffGuard quiet;
+        pick->movePick(place.x(), place.y());
     }
 
     const PlaceChanges changed = gMainWindow->mainChanges();

@@ -36,8 +36,10 @@ int RecordedMainWindowTop();
 // After the main window was moved or sized. With MovePick on and the main
 // window on view: in the drop-down style Position_DropDown, otherwise the
 // pick list moves by the main window's displacement since the recorded
-// place (events held off meanwhile), and Pickleft and Picktop take its new
-// place. Then Project's Form1left, Form1Top, Form1Height and Form1Width take
+// place from its own place (pickPlace; events held off meanwhile), and
+// Pickleft and Picktop take its new place. With MovePick off, a free pick
+// list on view is moved again to its own place, where the system places
+// windows, so that it stands clear of the entry box (movePick). Then Project's Form1left, Form1Top, Form1Height and Form1Width take
 // those of the main window's place and size the transcriber has changed
 // (mainChanges), and the place becomes the recorded one; unless the pick
 // list is docked (DropDownPick) or minimised, Pickleft, Picktop, PickHeight

@@ -31,6 +31,14 @@
 #                     list at the saved places and sizes fitted to the
 #                     screen, the grid from its first row, and leaves the
 #                     saved places and sizes as they were
+#   picklist-maximise the main window maximised, restored and moved under
+#                     the pick list: after each, in the forenames and the
+#                     district column, the pick list stands clear of the
+#                     entry box's column and of Copy/Paste, back where it
+#                     stood once restored, and its saved place is kept;
+#                     beside a main window 800 pixels wide it stands clear
+#                     of Copy/Paste, and where the transcriber puts it, it
+#                     stays
 # Exits 77 (skipped) only when no X server can start here.
 set -euo pipefail
 
@@ -352,6 +360,47 @@ wait_end() {
     return 1
 }
 
+# overlaps L T W H L T W H: the two rectangles share a pixel.
+overlaps() {
+    [ "$1" -lt $(($5 + $7)) ] && [ "$5" -lt $(($1 + $3)) ] \
+        && [ "$2" -lt $(($6 + $8)) ] && [ "$6" -lt $(($2 + $4)) ]
+}
+
+# pick_beside WHAT BOX: once the program has laid the entry box out anew
+# (it stands elsewhere than BOX, the answer to "where box" before the
+# change) and done placing the pick list, the list comes to stand wholly
+# on the screen, clear of the box's column (the box's left and width, the
+# grid's top and height) and of Copy/Paste. Needs commands=1, $pick and
+# $paste; prints the list's frame.
+pick_beside() {
+    local what=$1 box bx by bw bh gx gy gw gh px py pw ph cx cy cw ch why
+    local deadline=$((SECONDS + hang_limit))
+    while box=$(ask where box); [ "$box" = "$2" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what: the entry box stayed at $box"
+        sleep 0.05
+    done
+    placed_frame "$pick" frmPickList >/dev/null
+    while :; do
+        read -r _ bx by bw bh <<<"$(ask where box)"
+        read -r _ gx gy gw gh <<<"$(ask where fgInput)"
+        read -r px py pw ph < <(frame_of "$pick")
+        read -r cx cy cw ch < <(frame_of "$paste")
+        why=
+        overlaps "$px" "$py" "$pw" "$ph" "$bx" "$gy" "$bw" "$gh" \
+            && why="over the entry box's column ($bx $gy $bw $gh)"
+        overlaps "$px" "$py" "$pw" "$ph" "$cx" "$cy" "$cw" "$ch" \
+            && why="$why over Copy/Paste ($cx $cy $cw $ch)"
+        [ "$px" -ge 0 ] && [ "$py" -ge 0 ] && [ $((px + pw)) -le 1600 ] && [ $((py + ph)) -le 1000 ] \
+            || why="$why not wholly on the screen"
+        [ -z "$why" ] && break
+        [ "$SECONDS" -lt "$deadline" ] \
+            || fail "$what: the pick list stands at $px $py $pw $ph, $why; the box at $bx $by $bw $bh"
+        sleep 0.05
+    done
+    echo "$what: the pick list at $px $py $pw $ph, the box at $bx $by $bw $bh" >&2
+    echo "$px $py $pw $ph"
+}
+
 batch=$work/1905B1A0012.ZEL
 cp "$fixtures/batch-births-plain-fiche/input.ZEL" "$batch"
 scan=$(cd "$fixtures/../../resources" && pwd)/webback.jpg
@@ -574,6 +623,79 @@ start-places)
         [ "$now" = "$saved" ] \
             || fail "start $start changed the saved places:" $(diff <(echo "$saved") <(echo "$now") | grep '^[<>]')
     done
+    ;;
+picklist-maximise)
+    # At its first place, half the screen across at the top, the pick list
+    # stands beside the small main window's grid.
+    # The first entry's district is not in a first start's district file:
+    # each time its cell is left, the offer to add it is declined.
+    commands=1 run_program "${first_start[@]}" No No No -- "$batch"
+    main=$(wait_window "1905 Births")
+    paste=$(wait_window "Copy/Paste")
+    wait_started
+    wait_focus "$main" || fail "the main window did not get the keyboard; '$(focus_title)' has it"
+    saved="$(setting PickLeft) $(setting PickTop)"
+    box=$(ask where box)
+    xdotool key Tab
+    pick=$(wait_window "Picklist")
+    first=$(pick_beside "at the start, forenames" "$box")
+    # Each change of the main window, then the other list column.
+    for change in maximise restore move; do
+        box=$(ask where box)
+        case $change in
+        maximise) wmctrl -i -r "$main" -b add,maximized_vert,maximized_horz ;;
+        restore) wmctrl -i -r "$main" -b remove,maximized_vert,maximized_horz ;;
+        # Its grid's list columns under the pick list's place.
+        move) wmctrl -i -r "$main" -e 0,700,100,-1,-1 ;;
+        esac
+        now=$(pick_beside "$change, forenames" "$box")
+        # Restored, it stands where it stood before the maximise.
+        if [ "$change" = restore ] && [ "$now" != "$first" ]; then
+            now=$(wait_frame "$pick" "$first") \
+                || fail "restored, the pick list stands at $now, not back at $first"
+        fi
+        box=$(ask where box)
+        xdotool key Tab
+        pick_beside "$change, district" "$box" >/dev/null
+        box=$(ask where box)
+        xdotool key shift+Tab
+        pick_beside "$change, forenames again" "$box" >/dev/null
+    done
+    # Where the list stood aside is the program's, never saved.
+    wmctrl -i -c "$main"
+    wait_end || fail "closing the main window did not end the run"
+    [ "$(setting PickLeft) $(setting PickTop)" = "$saved" ] \
+        || fail "the pick list's saved place became $(setting PickLeft) $(setting PickTop), not $saved"
+    # A main window 800 pixels wide: Copy/Paste comes up beside it, at the
+    # pick list's first place; the list stands clear of it.
+    set_settings F1Left=0 F1Top=0 F1Width=12000 PasteX=-1 PasteY=-1 PickLeft=12000 PickTop=0
+    commands=1 run_program No No No -- "$batch"
+    main=$(wait_window "1905 Births")
+    paste=$(wait_window "Copy/Paste")
+    wait_started
+    wait_focus "$main" || fail "the main window did not get the keyboard; '$(focus_title)' has it"
+    box=$(ask where box)
+    xdotool key Tab
+    pick=$(wait_window "Picklist")
+    pick_beside "beside Copy/Paste, forenames" "$box" >/dev/null
+    # Put over the grid's columns by the transcriber, it stays there.
+    read -r _ bx by _ <<<"$(ask where box)"
+    before=$(frame_of "$pick")
+    wmctrl -i -r "$pick" -e "0,$bx,$((by + 40)),-1,-1"
+    deadline=$((SECONDS + hang_limit))
+    while put=$(frame_of "$pick"); [ "$put" = "$before" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window manager never moved the pick list"
+        sleep 0.05
+    done
+    box=$(ask where box)
+    xdotool key Tab
+    deadline=$((SECONDS + hang_limit))
+    while [ "$(ask where box)" = "$box" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "Tab did not move the entry box"
+        sleep 0.05
+    done
+    now=$(placed_frame "$pick" frmPickList)
+    [ "$now" = "$put" ] || fail "the pick list put at $put by hand was moved to $now"
     ;;
 *)
     fail "no such case"

@@ -413,14 +413,25 @@ public:
     PlaceChanges pickChanges() const override { return changes; }
     void movePick(int left, int top) override
     {
-        moveHeldEventsOff = gEvents->NoEvents();
+        ++moves;
+        movesHeldEventsOff = movesHeldEventsOff && gEvents->NoEvents();
         geometry.moveTo(left, top);
+        if (!ownPlace.isNull())
+            ownPlace = QPoint(left, top);
+    }
+    QPoint pickPlace() const override
+    {
+        return ownPlace.isNull() ? geometry.topLeft() : ownPlace;
     }
 
     bool visible = true;
     bool minimised = false;
-    bool moveHeldEventsOff = false;
+    int moves = 0;
+    bool movesHeldEventsOff = true;
     QRect geometry{16000, 2000, 3000, 4000};
+    // Where the list is kept while it stands aside (at geometry) for the
+    // entry box; null while it stands there.
+    QPoint ownPlace;
     PlaceChanges changes;
 };
 } // namespace
@@ -458,23 +469,36 @@ private slots:
         QTest::addColumn<bool>("dropDown");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("pickMinimised");
+        QTest::addColumn<QPoint>("ownPlace");
         QTest::addColumn<QPoint>("pickAt");
+        QTest::addColumn<int>("moves");
         QTest::addColumn<int>("dropDowns");
         QTest::addColumn<QRect>("pickStored"); // left, top, width, height
 
         const QPoint stays(16000, 2000);
         const QRect stored(16000, 2000, 3000, 4000);
         QTest::newRow("move-pick-drags-by-the-displacement")
-            << true << false << true << false << QPoint(16100, 2050) << 0
+            << true << false << true << false << QPoint() << QPoint(16100, 2050) << 1 << 0
             << QRect(16100, 2050, 3000, 4000);
-        QTest::newRow("move-pick-off-stays") << false << false << true << false << stays << 0
-                                             << stored;
+        // Standing aside for the entry box at the main window's old place,
+        // the list is dragged from its own place, not from where it stood.
+        QTest::newRow("move-pick-drags-from-its-own-place")
+            << true << false << true << false << QPoint(15000, 1000) << QPoint(15100, 1050) << 1
+            << 0 << QRect(15100, 1050, 3000, 4000);
+        // Put again at its place, so that it stands clear of the entry box
+        // wherever the main window has gone.
+        QTest::newRow("move-pick-off-put-again-at-its-place")
+            << false << false << true << false << QPoint() << stays << 1 << 0 << stored;
+        QTest::newRow("move-pick-off-put-again-at-its-own-place")
+            << false << false << true << false << QPoint(15000, 1000) << QPoint(15000, 1000) << 1
+            << 0 << QRect(15000, 1000, 3000, 4000);
         QTest::newRow("drop-down-placed-under-the-box")
-            << true << true << true << false << stays << 1 << QRect(0, 0, 0, 0);
+            << true << true << true << false << QPoint() << stays << 0 << 1 << QRect(0, 0, 0, 0);
         QTest::newRow("hidden-main-window-does-not-drag")
-            << true << false << false << false << stays << 0 << stored;
+            << true << false << false << false << QPoint() << stays << 0 << 0 << stored;
         QTest::newRow("minimised-pick-list-not-stored")
-            << true << false << true << true << QPoint(16100, 2050) << 0 << QRect(0, 0, 0, 0);
+            << true << false << true << true << QPoint() << QPoint(16100, 2050) << 1 << 0
+            << QRect(0, 0, 0, 0);
     }
 
     void mainWindowMoved()
@@ -483,7 +507,9 @@ private slots:
         QFETCH(bool, dropDown);
         QFETCH(bool, visible);
         QFETCH(bool, pickMinimised);
+        QFETCH(QPoint, ownPlace);
         QFETCH(QPoint, pickAt);
+        QFETCH(int, moves);
         QFETCH(int, dropDowns);
         QFETCH(QRect, pickStored);
 
@@ -491,6 +517,7 @@ private slots:
         gProject->setDropDownPick(dropDown);
         main.visible = visible;
         pick.minimised = pickMinimised;
+        pick.ownPlace = ownPlace;
         // Values to tell a store from none.
         gProject->setPickleft(0);
         gProject->setPicktop(0);
@@ -501,7 +528,8 @@ private slots:
         OnMainWindowMoved();
 
         QCOMPARE(pick.geometry.topLeft(), pickAt);
-        QCOMPARE(pick.moveHeldEventsOff, pickAt != QPoint(16000, 2000));
+        QCOMPARE(pick.moves, moves);
+        QVERIFY(pick.movesHeldEventsOff);
         QCOMPARE(main.dropDowns, dropDowns);
         QCOMPARE((QRect(gProject->Form1left(), gProject->Form1Top(), gProject->Form1Width(),
                         gProject->Form1Height())),
