@@ -25,7 +25,10 @@
 #                     keyboard once the viewer is on view, and letters typed
 #                     reach the cell (three times over)
 #   tall-header       at scale 2 the header form, taller than the screen,
-#                     opens wholly on it (the form scrolls inside it)
+#                     opens wholly on it (the form scrolls inside it); a
+#                     header typed into it box after box with Tab reaches
+#                     OK with OK and the notice on view, and Return on OK
+#                     starts the batch
 #   start-places      twenty starts with saved sizes larger than the screen:
 #                     each shows the main window, Copy/Paste and the pick
 #                     list at the saved places and sizes fitted to the
@@ -270,6 +273,19 @@ frame_of() {
         END{print x, y, w, h}')
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
     echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+
+# await WANTED WORD [ARGUMENT...]: asks until the program answers WANTED
+# (it answers once it has handled the keys typed before).
+await() {
+    local wanted=$1 deadline=$((SECONDS + hang_limit)) got
+    shift
+    while :; do
+        got=$(ask "$@")
+        [ "$got" = "$wanted" ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || { echo "$got"; return 1; }
+        sleep 0.05
+    done
 }
 
 # placed_frame ID FORM: the window's frame once the program says it has
@@ -519,13 +535,36 @@ scan-keyboard)
     done
     ;;
 tall-header)
-    scale=2 commands=1 run_program "${first_start[@]}"
+    # Answers: the first start's two; OK with no submitter ID goes on.
+    scale=2 commands=1 run_program "${first_start[@]}" Ok
     header=$(wait_window "Batch Header")
     wait_started
     frame=$(placed_frame "$header" frmHeader)
     read -r x y w h <<<"$frame"
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1600 ] && [ $((y + h)) -le 1000 ] \
         || fail "the header form stands at $frame, not wholly on the 1600x1000 screen"
+    wait_keyboard "$header"
+    got=$(await cboEvent focus) || fail "the header form opened with the keyboard in '$got'"
+    # A new header typed box after box as a transcriber does, from the
+    # event type on with Tab: births, 1905, March, scan, page 12, letter
+    # A, the format the year gives, a reference, no comment or credit,
+    # name and syndicate, no e-mail, ID or password; Tab on to OK.
+    for typed in b 1905 m s 12 a - REF1 - - - - Ann Kent - - -; do
+        [ "$typed" = - ] || xdotool type --delay 20 "$typed"
+        xdotool key Tab
+    done
+    got=$(await cbOk focus) || fail "Tab after the password reached '$got', not OK"
+    # OK and the notice above it scrolled on view, with the keyboard in OK.
+    for control in cbOk lblNotice; do
+        await "$control yes" seen "$control" >/dev/null \
+            || fail "$control is not on view once OK has the keyboard: $(ask where "$control")"
+    done
+    xdotool key Return
+    await "frmHeader no" shown frmHeader >/dev/null || fail "Return on OK did not press it"
+    grep -q "You have not entered a submitterID" "$work/script.log" \
+        || fail "OK did not ask about the missing submitter ID"
+    wait_window "1905 Births" >/dev/null
+    wait_file_line "$data/PelkarWork" REF1 || fail "the header typed did not reach the work file"
     ;;
 start-places)
     # A first run makes the settings; sizes larger than the screen and
