@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a real Linux desktop: an X server (Xvfb, 1600x1000)
-# with a window manager (openbox), a fresh home, the program's questions
-# answered from a script, and its windows looked at from outside with the
-# X tools, as a transcriber's desktop shows them.
+# with a window manager (openbox, or the one PELKAR_DESKTOP_WM names), a
+# fresh home, the program's questions answered from a script, and its
+# windows looked at from outside with the X tools, as a transcriber's
+# desktop shows them.
 #
 #   desktop_test.sh PROGRAM FIXTURES CASE
 #
@@ -68,7 +69,7 @@ fail() {
         echo "FAIL ($case): $*"
         [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" | tail -20
         [ -f "$work/script.log" ] && sed 's/^/  asked: /' "$work/script.log" | tail -10
-        [ -s "$work/openbox.log" ] && sed 's/^/  window manager: /' "$work/openbox.log" | tail -10
+        [ -s "$work/wm.log" ] && sed 's/^/  window manager: /' "$work/wm.log" | tail -10
         [ -s "$work/xvfb.log" ] && sed 's/^/  X server: /' "$work/xvfb.log" | tail -5
     } >&2
     exit 1
@@ -80,7 +81,7 @@ start_desktop() {
         exit 77
     fi
     local tool
-    for tool in openbox xdotool wmctrl xwininfo xprop; do
+    for tool in xdotool wmctrl xwininfo xprop; do
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
     done
     # Xvfb chooses a free display itself and writes its number: tests run
@@ -102,23 +103,53 @@ start_desktop() {
     start_wm
 }
 
+# The window manager: openbox, as continuous integration runs it, or the
+# one named in PELKAR_DESKTOP_WM (xfwm4, mutter, kwin_x11) to try the cases
+# under another by hand. The others keep their settings on a session bus of
+# their own and end without one.
+wm=${PELKAR_DESKTOP_WM:-openbox}
+
+start_session_bus() {
+    local deadline=$((SECONDS + hang_limit))
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/runtime/bus" \
+        >>"$work/wm.log" 2>&1 &
+    pids+=("$!")
+    while [ ! -S "$work/runtime/bus" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the session bus did not start"
+        sleep 0.05
+    done
+    bus=unix:path=$work/runtime/bus
+}
+
 start_wm() {
+    local attempt pid deadline command bus=
+    case $wm in
+    openbox) command=(openbox --sm-disable) ;;
+    xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
+    mutter) command=(mutter --x11 --replace --sm-disable) ;;
+    # A Qt program itself: on the X server whatever the tests' platform.
+    kwin_x11) command=(env QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace) ;;
+    *) fail "PELKAR_DESKTOP_WM names no window manager this test knows: $wm" ;;
+    esac
+    # Each is named as its program.
+    command -v "$wm" >/dev/null || fail "$wm is missing (scripts/setup.sh installs openbox)"
+    [ "$wm" = openbox ] || start_session_bus
     # A window manager that ended before it answered is started once more.
-    local attempt wm deadline
     for attempt in 1 2; do
-        HOME=$home openbox --sm-disable >>"$work/openbox.log" 2>&1 &
-        wm=$!
-        pids+=("$wm")
+        env HOME="$home" XDG_RUNTIME_DIR="$work/runtime" ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} \
+            "${command[@]}" >>"$work/wm.log" 2>&1 &
+        pid=$!
+        pids+=("$pid")
         deadline=$((SECONDS + hang_limit))
         while [ "$SECONDS" -lt "$deadline" ]; do
             wmctrl -m >/dev/null 2>&1 && return
-            kill -0 "$wm" 2>/dev/null || break
+            kill -0 "$pid" 2>/dev/null || break
             sleep 0.05
         done
-        kill "$wm" 2>/dev/null || true
-        wait "$wm" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
-    fail "the window manager did not start"
+    fail "the window manager ($wm) did not start"
 }
 
 # run_program ANSWER... [-- ARGUMENT...]: starts the program in the home,
