@@ -285,8 +285,16 @@ private:
             const bool sized = (mSize.width() <= 0 || frame.width() == mSize.width())
                                && (mSize.height() <= 0 || frame.height() == mSize.height());
             const bool placedAsInside = insideAt == mTopLeft;
-            const bool sizedAsInside = (mSize.width() <= 0 || frame.width() == grown.width())
-                                       && (mSize.height() <= 0 || frame.height() == grown.height());
+            bool sizedAsInside = (mSize.width() <= 0 || frame.width() == grown.width())
+                                 && (mSize.height() <= 0 || frame.height() == grown.height());
+            // A window manager that keeps every new frame on the screen
+            // (mutter) answers the same mistake with that frame fitted to
+            // it: the title bar at the top, the rest as high as the screen.
+            const QRect grownAt(mTopLeft, QSize(mSize.width() > 0 ? grown.width() : frame.width(),
+                                                mSize.height() > 0 ? grown.height() : frame.height()));
+            const bool fittedAsInside = !sized && !sizedAsInside && grownAt != frame
+                                        && FitFrameToScreen(grownAt) == frame;
+            sizedAsInside = sizedAsInside || fittedAsInside;
             if (placed && sized) {
                 if (++mHeld >= kHeldTicks) {
                     finish();
