@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QWindow>
 
 #include <cstdio>
@@ -108,6 +109,23 @@ void printWhere(Form1 &mainWindow, const QByteArray &name)
     std::fflush(stdout);
 }
 
+// "seen NAME": whether the named control of the window in front is wholly
+// on view: not scrolled out of its window's view, nor off its screen.
+void printSeen(Form1 &mainWindow, const QByteArray &name)
+{
+    QWidget *front = mainWindow.headerForm() ? mainWindow.headerForm() : &mainWindow;
+    const QWidget *control = front->findChild<QWidget *>(QString::fromLatin1(name));
+    bool whole = control && control->isVisible() && control->screen();
+    if (whole) {
+        const QRect inside = control->rect();
+        const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+        whole = control->visibleRegion().boundingRect() == inside
+                && control->screen()->geometry().contains(onScreen);
+    }
+    std::printf("seen %s %s\n", name.constData(), whole ? "yes" : "no");
+    std::fflush(stdout);
+}
+
 // A named key ("End", "Tab", "Shift+Tab") or each character of text,
 // pressed and released on the widget.
 void pressKeys(QWidget &widget, const QByteArray &what, bool named)
@@ -176,6 +194,13 @@ void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command)
         std::fflush(stdout);
     } else if (verb == "where" && words.size() == 2) {
         printWhere(mainWindow, words[1]);
+    } else if (verb == "seen" && words.size() == 2) {
+        printSeen(mainWindow, words[1]);
+    } else if (command == "focus") {
+        // The control with the keyboard, as the program sees it.
+        const QWidget *focus = QApplication::focusWidget();
+        std::printf("focus %s\n", focus ? focus->objectName().toUtf8().constData() : "");
+        std::fflush(stdout);
     } else if (verb == "menu" && words.size() >= 2) {
         const QString name = QString::fromLatin1(command.mid(5).trimmed());
         QAction *item = front == &mainWindow ? mainWindow.MenuItem(name)

@@ -35,6 +35,10 @@ void FailFileModesWith(int code);
 //   the cells of columns 1 on joined by TAB; then "listed";
 // - "key NAME": that key ("End", "Tab", "Shift+Tab") pressed in the entry
 //   box on view; "chars TEXT": each character of the text typed there;
+// - "focus": "focus" and the name of the control with the keyboard printed;
+// - "seen NAME": "seen", the name and "yes" printed when that control of
+//   the window in front is wholly on view (not scrolled out of its window,
+//   nor off its screen), else "no";
 // - "stop-at MOMENT": as StopAtWritePoint, counted from now.
 // Anything else is passed over.
 void RunScriptedCommand(Form1 &mainWindow, const QByteArray &command);

@@ -25,6 +25,9 @@ constexpr int kTickMs = 25;
 constexpr int kHeldTicks = 4;
 // How often the window is put right before it is left where it stands.
 constexpr int kMostCorrections = 3;
+// Room for a title bar that a window first shown before any frame of the
+// program's is known is given above the screen's foot.
+constexpr int kTitleRoom = 64;
 
 // The last frame margins a window manager drew for any of the program's
 // windows.
@@ -131,10 +134,13 @@ public:
     // The program has placed the window. A width or height of 0 or less
     // was not asked: it stays as the last placing left it (the window's
     // own, and so the transcriber's to store, when none ever was asked).
-    void placed(const QPoint &topLeft, const QSize &size)
+    // The inside first given may be less than the size asked (see
+    // PlaceWindowFrame); none when it is the size asked.
+    void placed(const QPoint &topLeft, const QSize &size, const QSize &firstInside = QSize())
     {
         mTopLeft = topLeft;
         mSize = size;
+        mFirstInside = firstInside;
         mCorrecting = true;
         mMoved = false;
         mFitted = false;
@@ -285,8 +291,18 @@ private:
             const bool sized = (mSize.width() <= 0 || frame.width() == mSize.width())
                                && (mSize.height() <= 0 || frame.height() == mSize.height());
             const bool placedAsInside = insideAt == mTopLeft;
-            const bool sizedAsInside = (mSize.width() <= 0 || frame.width() == grown.width())
-                                       && (mSize.height() <= 0 || frame.height() == grown.height());
+            bool sizedAsInside = (mSize.width() <= 0 || frame.width() == grown.width())
+                                 && (mSize.height() <= 0 || frame.height() == grown.height());
+            // A window manager that keeps every new frame on the screen
+            // (mutter) answers the same mistake with that frame fitted to
+            // it: the title bar at the top, the rest as high as the screen.
+            const QRect grownAt(mTopLeft, QSize(mSize.width() > 0 ? grown.width() : frame.width(),
+                                                mSize.height() > 0 ? grown.height() : frame.height()));
+            const bool fittedAsInside = !sized && !sizedAsInside && grownAt != frame
+                                        && FitFrameToScreen(grownAt) == frame;
+            // Or still the inside first given, room left for a title bar.
+            const bool firstInside = mFirstInside.isValid() && mWindow->size() == mFirstInside;
+            sizedAsInside = sizedAsInside || fittedAsInside || (!sized && firstInside);
             if (placed && sized) {
                 if (++mHeld >= kHeldTicks) {
                     finish();
@@ -347,6 +363,7 @@ private:
     QRect mLast;
     // Where the frame stood when last put right.
     QRect mCorrectedFrom;
+    QSize mFirstInside;
     QTimer mTimer;
     // A new window's width and height are its own until one is asked.
     PlaceChanges mChanged{false, true, true};
@@ -558,9 +575,22 @@ void PlaceWindowFrame(QWidget &window, const QPoint &topLeft, const QSize &sizeA
         asked.setWidth(fitted.width());
     if (size.height() > 0)
         asked.setHeight(fitted.height());
-    resizeFrame(window, asked);
+    // Before any frame of the program's is known, the inside is given the
+    // frame's size. A window manager that keeps new windows on the screen
+    // answers an inside reaching the screen's foot by cutting it shorter
+    // (mutter) or by maximising it (kwin), which no later put-right undoes:
+    // such a window is first made shorter, room left for a title bar, and
+    // given its whole size once framed.
+    QSize inside = asked;
+    const QScreen *screen = screenFor(fitted);
+    if (asked.height() > 0 && screen && frameMargins(window).isNull()) {
+        const int below = screen->availableGeometry().bottom() - fitted.bottom();
+        if (below < kTitleRoom)
+            inside.setHeight(std::max(1, asked.height() - (kTitleRoom - below)));
+    }
+    resizeFrame(window, inside);
     moveFrame(window, fitted.topLeft());
-    keeper.placed(fitted.topLeft(), asked);
+    keeper.placed(fitted.topLeft(), asked, inside != asked ? inside : QSize());
 }
 
 void KeepWindowPlace(QWidget &window)

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -233,10 +234,14 @@ void frmHeader::buildControls()
                                    "all required fields (with a red background) have been "
                                    "completed correctly."));
     mOk->setMinimumWidth(260);
+    // Return presses the button with the keyboard, as in a dialog: the
+    // header is finished from the keyboard alone.
+    mOk->setAutoDefault(true);
     mCancel = new QPushButton(QStringLiteral("Cancel"), this);
     mCancel->setObjectName(QStringLiteral("cmdCancel"));
     mCancel->setToolTip(QStringLiteral("Cancel any changes and return to data input"));
     mCancel->setMinimumWidth(120);
+    mCancel->setAutoDefault(true);
     mCancel->hide();
     // Esc is Cancel while Cancel shows; a new header has nothing to go back to.
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -1285,13 +1290,31 @@ void frmHeader::storePosition()
     gProject->SaveSettingsSoon();
 }
 
-// A form taller or wider than the screen it opens on is made to fit it.
+// The form opens as large as it asks, fitted to the screen it opens on:
+// taller or wider than the screen, it scrolls inside. Left to itself, a
+// window whose inside can scroll would open at two thirds of the screen,
+// cutting off part of a form that fits.
 void frmHeader::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (event->spontaneous() || mSizedToForm)
+        return;
+    mSizedToForm = true;
     const QRect frame = WindowFrameRect(*this);
-    const QRect fitted = FitFrameToScreen(frame);
-    if (fitted.size() != frame.size())
+    QSize wanted = frame.size() - size() + sizeHint();
+    QRect fitted = FitFrameToScreen(QRect(frame.topLeft(), wanted));
+    // Cut short, the form scrolls up and down: room for that scroll bar
+    // beside it, so that it need not scroll sideways as well.
+    if (fitted.height() < wanted.height()) {
+        wanted.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        fitted = FitFrameToScreen(QRect(frame.topLeft(), wanted));
+    }
+    if (fitted.size() == frame.size())
+        return;
+    // A form that fits is only sized: the window manager places it.
+    if (fitted.size() == wanted)
+        resize(sizeHint());
+    else
         PlaceWindowFrame(*this, fitted.topLeft(), fitted.size());
 }
 

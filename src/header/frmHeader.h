@@ -194,6 +194,8 @@ private:
     bool mBatchShown = false;
     bool mUnloading = false;
     bool mFinished = false;
+    // Sized to the whole form once, at its first showing.
+    bool mSizedToForm = false;
     // The event type cboEvent_Click handled since the transcriber last
     // pressed a key or the mouse on the list; -1 for none.
     int mEventIndexHandled = -1;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program on a real Linux desktop: an X server (Xvfb, 1600x1000)
-# with a window manager (openbox), a fresh home, the program's questions
-# answered from a script, and its windows looked at from outside with the
-# X tools, as a transcriber's desktop shows them.
+# with a window manager (openbox, or the one PELKAR_DESKTOP_WM names), a
+# fresh home, the program's questions answered from a script, and its
+# windows looked at from outside with the X tools, as a transcriber's
+# desktop shows them.
 #
 #   desktop_test.sh PROGRAM FIXTURES CASE
 #
@@ -25,7 +26,10 @@
 #                     keyboard once the viewer is on view, and letters typed
 #                     reach the cell (three times over)
 #   tall-header       at scale 2 the header form, taller than the screen,
-#                     opens wholly on it (the form scrolls inside it)
+#                     opens wholly on it (the form scrolls inside it); a
+#                     header typed into it box after box with Tab reaches
+#                     OK with OK and the notice on view, and Return on OK
+#                     starts the batch
 #   start-places      twenty starts with saved sizes larger than the screen:
 #                     each shows the main window, Copy/Paste and the pick
 #                     list at the saved places and sizes fitted to the
@@ -73,7 +77,7 @@ fail() {
         echo "FAIL ($case): $*"
         [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log" | tail -20
         [ -f "$work/script.log" ] && sed 's/^/  asked: /' "$work/script.log" | tail -10
-        [ -s "$work/openbox.log" ] && sed 's/^/  window manager: /' "$work/openbox.log" | tail -10
+        [ -s "$work/wm.log" ] && sed 's/^/  window manager: /' "$work/wm.log" | tail -10
         [ -s "$work/xvfb.log" ] && sed 's/^/  X server: /' "$work/xvfb.log" | tail -5
     } >&2
     exit 1
@@ -85,7 +89,7 @@ start_desktop() {
         exit 77
     fi
     local tool
-    for tool in openbox xdotool wmctrl xwininfo xprop; do
+    for tool in xdotool wmctrl xwininfo xprop; do
         command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
     done
     # Xvfb chooses a free display itself and writes its number: tests run
@@ -107,23 +111,53 @@ start_desktop() {
     start_wm
 }
 
+# The window manager: openbox, as continuous integration runs it, or the
+# one named in PELKAR_DESKTOP_WM (xfwm4, mutter, kwin_x11) to try the cases
+# under another by hand. The others keep their settings on a session bus of
+# their own and end without one.
+wm=${PELKAR_DESKTOP_WM:-openbox}
+
+start_session_bus() {
+    local deadline=$((SECONDS + hang_limit))
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/runtime/bus" \
+        >>"$work/wm.log" 2>&1 &
+    pids+=("$!")
+    while [ ! -S "$work/runtime/bus" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the session bus did not start"
+        sleep 0.05
+    done
+    bus=unix:path=$work/runtime/bus
+}
+
 start_wm() {
+    local attempt pid deadline command bus=
+    case $wm in
+    openbox) command=(openbox --sm-disable) ;;
+    xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
+    mutter) command=(mutter --x11 --replace --sm-disable) ;;
+    # A Qt program itself: on the X server whatever the tests' platform.
+    kwin_x11) command=(env QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 --replace) ;;
+    *) fail "PELKAR_DESKTOP_WM names no window manager this test knows: $wm" ;;
+    esac
+    # Each is named as its program.
+    command -v "$wm" >/dev/null || fail "$wm is missing (scripts/setup.sh installs openbox)"
+    [ "$wm" = openbox ] || start_session_bus
     # A window manager that ended before it answered is started once more.
-    local attempt wm deadline
     for attempt in 1 2; do
-        HOME=$home openbox --sm-disable >>"$work/openbox.log" 2>&1 &
-        wm=$!
-        pids+=("$wm")
+        env HOME="$home" XDG_RUNTIME_DIR="$work/runtime" ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} \
+            "${command[@]}" >>"$work/wm.log" 2>&1 &
+        pid=$!
+        pids+=("$pid")
         deadline=$((SECONDS + hang_limit))
         while [ "$SECONDS" -lt "$deadline" ]; do
             wmctrl -m >/dev/null 2>&1 && return
-            kill -0 "$wm" 2>/dev/null || break
+            kill -0 "$pid" 2>/dev/null || break
             sleep 0.05
         done
-        kill "$wm" 2>/dev/null || true
-        wait "$wm" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
-    fail "the window manager did not start"
+    fail "the window manager ($wm) did not start"
 }
 
 # run_program ANSWER... [-- ARGUMENT...]: starts the program in the home,
@@ -278,6 +312,19 @@ frame_of() {
         END{print x, y, w, h}')
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
     echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
+}
+
+# await WANTED WORD [ARGUMENT...]: asks until the program answers WANTED
+# (it answers once it has handled the keys typed before).
+await() {
+    local wanted=$1 deadline=$((SECONDS + hang_limit)) got
+    shift
+    while :; do
+        got=$(ask "$@")
+        [ "$got" = "$wanted" ] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || { echo "$got"; return 1; }
+        sleep 0.05
+    done
 }
 
 # placed_frame ID FORM: the window's frame once the program says it has
@@ -568,13 +615,36 @@ scan-keyboard)
     done
     ;;
 tall-header)
-    scale=2 commands=1 run_program "${first_start[@]}"
+    # Answers: the first start's two; OK with no submitter ID goes on.
+    scale=2 commands=1 run_program "${first_start[@]}" Ok
     header=$(wait_window "Batch Header")
     wait_started
     frame=$(placed_frame "$header" frmHeader)
     read -r x y w h <<<"$frame"
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1600 ] && [ $((y + h)) -le 1000 ] \
         || fail "the header form stands at $frame, not wholly on the 1600x1000 screen"
+    wait_keyboard "$header"
+    got=$(await cboEvent focus) || fail "the header form opened with the keyboard in '$got'"
+    # A new header typed box after box as a transcriber does, from the
+    # event type on with Tab: births, 1905, March, scan, page 12, letter
+    # A, the format the year gives, a reference, no comment or credit,
+    # name and syndicate, no e-mail, ID or password; Tab on to OK.
+    for typed in b 1905 m s 12 a - REF1 - - - - Ann Kent - - -; do
+        [ "$typed" = - ] || xdotool type --delay 20 "$typed"
+        xdotool key Tab
+    done
+    got=$(await cbOk focus) || fail "Tab after the password reached '$got', not OK"
+    # OK and the notice above it scrolled on view, with the keyboard in OK.
+    for control in cbOk lblNotice; do
+        await "$control yes" seen "$control" >/dev/null \
+            || fail "$control is not on view once OK has the keyboard: $(ask where "$control")"
+    done
+    xdotool key Return
+    await "frmHeader no" shown frmHeader >/dev/null || fail "Return on OK did not press it"
+    grep -q "You have not entered a submitterID" "$work/script.log" \
+        || fail "OK did not ask about the missing submitter ID"
+    wait_window "1905 Births" >/dev/null
+    wait_file_line "$data/PelkarWork" REF1 || fail "the header typed did not reach the work file"
     ;;
 start-places)
     # A first run makes the settings; sizes larger than the screen and

@@ -401,6 +401,52 @@ private slots:
         QCOMPARE(gProject->Batchnumber(), 5);
     }
 
+    // The buttons are reached and pressed from the keyboard alone: Tab from
+    // the password to OK (and on to Cancel), then Return or Enter.
+    void keyboardPressesButtons_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("tabsPastOk");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("new-header-return-on-ok")
+            << false << 0 << int(Qt::Key_Return) << int(HeaderResult::NewBatch);
+        QTest::newRow("new-header-keypad-enter-on-ok")
+            << false << 0 << int(Qt::Key_Enter) << int(HeaderResult::NewBatch);
+        QTest::newRow("unchanged-edit-return-on-ok")
+            << true << 0 << int(Qt::Key_Return) << int(HeaderResult::Cancelled);
+        QTest::newRow("changed-edit-return-on-cancel")
+            << true << 1 << int(Qt::Key_Return) << int(HeaderResult::Cancelled);
+    }
+    void keyboardPressesButtons()
+    {
+        QFETCH(bool, edit);
+        QFETCH(int, tabsPastOk);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        if (edit) {
+            storeOpenBatch(1910);
+            openForm();
+            // A change shows Cancel after OK.
+            if (tabsPastOk > 0)
+                typeInto(form->tbComments(), QStringLiteral("x"));
+        } else {
+            openForm();
+            fillAllButYear();
+            typeInto(form->tbYear(), QStringLiteral("1911"));
+            script->answer(QStringLiteral("Ok"));
+        }
+        form->tbPassword()->setFocus(Qt::TabFocusReason);
+        leave(form->tbPassword());
+        QCOMPARE(QApplication::focusWidget(), form->cbOk());
+        for (int i = 0; i < tabsPastOk; ++i)
+            leave(QApplication::focusWidget());
+        QWidget *pressed = QApplication::focusWidget();
+        QTest::keyClick(pressed, Qt::Key(key));
+        QCOMPARE(results, QList<int>{result});
+        QVERIFY(!form->isVisible());
+    }
+
     void unchangedEditIsCancelled()
     {
         storeOpenBatch(1910);
