@@ -28,6 +28,9 @@ constexpr int kMostCorrections = 3;
 // Room for a title bar that a window first shown before any frame of the
 // program's is known is given above the screen's foot.
 constexpr int kTitleRoom = 64;
+// How often a window left unframed (no window manager ran yet) is looked at
+// for the frame one draws once it comes up.
+constexpr int kFrameWatchMs = 250;
 
 // The last frame margins a window manager drew for any of the program's
 // windows.
@@ -44,6 +47,20 @@ bool drawnByWindowManager(const QMargins &m)
 {
     return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0
            && (m.left() > 0 || m.top() > 0);
+}
+
+// The margins of the frame a window manager has drawn around the window as
+// its native window tells them now. The widget's own copy, which Qt's
+// moves of the window go by, is renewed only when the window moves: a
+// window manager that comes up after the window is shown frames it where
+// it stands, unseen by that copy.
+QMargins nativeMargins(const QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    if (!handle || !window.testAttribute(Qt::WA_WState_Created))
+        return {};
+    const QMargins m = handle->frameMargins();
+    return drawnByWindowManager(m) ? m : QMargins();
 }
 
 QMargins ownMargins(const QWidget &window)
@@ -218,11 +235,15 @@ private:
     {
         mTimer.setInterval(kTickMs);
         connect(&mTimer, &QTimer::timeout, this, &PlaceKeeper::tick);
+        mFrameWatch.setInterval(kFrameWatchMs);
+        connect(&mFrameWatch, &QTimer::timeout, this, &PlaceKeeper::watchFrame);
         window.installEventFilter(this);
     }
 
     void settle()
     {
+        mUnframed = false;
+        mFrameWatch.stop();
         mSettling = true;
         mTicks = 0;
         mHeld = 0;
@@ -235,6 +256,8 @@ private:
     void noteChange()
     {
         if (mSettling || !mWindow || !mWindow->isVisible())
+            return;
+        if (framedLate())
             return;
         const QRect frame = WindowFrameRect(*mWindow);
         mMoved = mMoved || frame != mStood;
@@ -331,6 +354,67 @@ private:
             finish();
     }
 
+    // A window left where it stood with no frame at all, since no window
+    // manager ran yet, is framed by the one that comes up later around its
+    // inside (the title bar above the screen for a window at its top):
+    // once framed, it is placed again as at a show. What the framing moved
+    // is no one's doing but the window manager's.
+    bool framedLate()
+    {
+        if (!mUnframed || !mWindow)
+            return false;
+        const QMargins m = nativeMargins(*mWindow);
+        if (m.isNull())
+            return false;
+        mUnframed = false;
+        mFrameWatch.stop();
+        gLastMargins = m;
+        fprintf(stderr, "DBG framedLate %s m=%d,%d,%d,%d inside=%d,%d,%dx%d own=%d\n", qPrintable(mWindow->objectName()), m.left(), m.top(), m.right(), m.bottom(), mWindow->geometry().x(), mWindow->geometry().y(), mWindow->width(), mWindow->height(), ownMargins(*mWindow).top());
+        // The inside is placed itself: Qt's own moves go by a frame it has
+        // not learnt of yet.
+        const QRect inside = mWindow->geometry();
+        QRect frame = inside.marginsAdded(m);
+        if (mCorrecting && !mMoved) {
+            frame.moveTopLeft(mTopLeft);
+            if (mSize.width() > 0)
+                frame.setWidth(mSize.width());
+            if (mSize.height() > 0)
+                frame.setHeight(mSize.height());
+        }
+        if (!(mWindow->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            const QRect wanted = FitFrameToScreen(frame).marginsRemoved(m);
+            if (wanted != inside)
+                mWindow->setGeometry(wanted);
+        }
+        // Watched until it stands there, as the program's place.
+        mCorrecting = false;
+        mFitted = true;
+        settle();
+        return true;
+    }
+
+    void watchFrame()
+    {
+        if (!mWindow || !mWindow->isVisible() || !mUnframed) {
+            mFrameWatch.stop();
+            return;
+        }
+        framedLate();
+    }
+
+    // Whether a window manager may yet come up and frame the window: X11
+    // (where one can start at any time), a window that takes a frame.
+    bool mayBeFramedLater() const
+    {
+        if (!mWindow || !mWindow->isVisible()
+            || QGuiApplication::platformName() != QLatin1String("xcb")
+            || mWindow->windowFlags().testFlag(Qt::FramelessWindowHint))
+            return false;
+        const Qt::WindowType type = mWindow->windowType();
+        return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen
+               && ownMargins(*mWindow).isNull() && nativeMargins(*mWindow).isNull();
+    }
+
     // Wherever the window now stands is the program's place for it, once
     // wholly on its screen: a window the window manager framed late, or
     // held somewhere of its own, never keeps its title bar off the screen.
@@ -354,6 +438,11 @@ private:
             return;
         }
         mStood = frame;
+        mUnframed = mayBeFramedLater();
+        if (mUnframed)
+            mFrameWatch.start();
+        else
+            mFrameWatch.stop();
     }
 
     QPointer<QWidget> mWindow;
@@ -365,6 +454,9 @@ private:
     QRect mCorrectedFrom;
     QSize mFirstInside;
     QTimer mTimer;
+    QTimer mFrameWatch;
+    // Left where it stood with no frame while no window manager ran.
+    bool mUnframed = false;
     // A new window's width and height are its own until one is asked.
     PlaceChanges mChanged{false, true, true};
     // The transcriber has moved or sized the window since it was placed.

@@ -150,7 +150,7 @@ start_wm() {
         pids+=("$pid")
         deadline=$((SECONDS + hang_limit))
         while [ "$SECONDS" -lt "$deadline" ]; do
-            wmctrl -m >/dev/null 2>&1 && return
+            wmctrl -m >/dev/null 2>&1 && { wm_pid=$pid; return; }
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.05
         done
@@ -158,6 +158,17 @@ start_wm() {
         wait "$pid" 2>/dev/null || true
     done
     fail "the window manager ($wm) did not start"
+}
+
+# stop_wm: the window manager ends, the program's windows left unframed.
+stop_wm() {
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    local deadline=$((SECONDS + hang_limit))
+    while wmctrl -m >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window manager did not end"
+        sleep 0.05
+    done
 }
 
 # run_program ANSWER... [-- ARGUMENT...]: starts the program in the home,
@@ -766,6 +777,37 @@ picklist-maximise)
     done
     now=$(placed_frame "$pick" frmPickList)
     [ "$now" = "$put" ] || fail "the pick list put at $put by hand was moved to $now"
+    ;;
+late-window-manager)
+    # A session whose window manager comes up only after the program has
+    # shown its windows (both started with the session): once it frames
+    # them they stand where the settings put them, title bars on the
+    # screen, and the close saves none of the places it passed through.
+    run_program "${first_start[@]}" -- "$batch"
+    main=$(wait_window "1905 Births")
+    wmctrl -i -c "$main"
+    wait_end
+    set_settings F1Left=1500 F1Top=750 F1Width=15000 F1Height=15000 PasteX=18000 PasteY=1500 PasteW=4500
+    keys="F1Left F1Top F1Width F1Height PasteX PasteY PasteW"
+    saved=$(for key in $keys; do echo "$key=$(setting "$key")"; done)
+    stop_wm
+    commands=1 run_program -- "$batch"
+    wait_started
+    for form in Form1 frmCopyPaste; do
+        await "$form yes" placed "$form" >/dev/null || fail "$form was never placed with no window manager"
+    done
+    start_wm
+    main=$(wait_window "1905 Births")
+    paste=$(wait_window "Copy/Paste")
+    got=$(wait_frame "$main" "100 13 1000 987") \
+        || fail "framed late, the main window stands at $got, not 100 13 1000 987"
+    got=$(wait_frame "$paste" "1200 100 300 $(frame_of "$paste" | cut -d' ' -f4)") \
+        || fail "framed late, Copy/Paste stands at $got, not at 1200 100, 300 wide"
+    wmctrl -i -c "$main"
+    wait_end
+    now=$(for key in $keys; do echo "$key=$(setting "$key")"; done)
+    [ "$now" = "$saved" ] \
+        || fail "the close changed the saved places:" $(diff <(echo "$saved") <(echo "$now") | grep '^[<>]')
     ;;
 *)
     fail "no such case"
