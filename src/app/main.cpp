@@ -7,6 +7,7 @@
 #include "core/QtServices.h"
 #include "core/ScriptedServices.h"
 #include "core/UserSettings.h"
+#include "core/WindowFrame.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/HelpKeyFilter.h"
 #include "windows/frmAbout.h"
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     // Ties the windows to the installed desktop entry (its name and icon).
     QGuiApplication::setDesktopFileName(QStringLiteral("pelkar"));
     installQtServices(SendKey);
+    GuardFocusWindow();
 
     // A test that starts the program names a file of answers here, so that
     // no message box can wait for a person who is not there.

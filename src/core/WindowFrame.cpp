@@ -626,6 +626,27 @@ private:
     QList<QPointer<QWidget>> mAppearing;
 };
 
+// Gives a window that gets the keyboard after it was closed a window of
+// the system back (see GuardFocusWindow). It acts on the window's focus-in,
+// which comes straight after the window is made the focus window and before
+// anything asks that window for its window of the system.
+class FocusWindowGuard : public QObject
+{
+public:
+    explicit FocusWindowGuard(QObject *parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWindowType()) {
+            auto *window = static_cast<QWindow *>(watched);
+            if (!window->handle())
+                window->create();
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 QRect FitFrameToScreen(const QRect &frame)
@@ -768,4 +789,13 @@ void PlaceSideWindow(QWidget &window, const QRect &geometry)
     window.setGeometry(geometry);
     if (again)
         window.show();
+}
+
+void GuardFocusWindow()
+{
+    static QPointer<FocusWindowGuard> guard;
+    if (guard || !QCoreApplication::instance())
+        return;
+    guard = new FocusWindowGuard(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(guard);
 }

@@ -90,3 +90,14 @@ bool SideWindowWaiting(const QWidget &window);
 // placed by the compositor as it appears, so one on view appears again
 // there.
 void PlaceSideWindow(QWidget &window, const QRect &geometry);
+
+// Keeps the window counted as having the keyboard a window of the system.
+// A window the program closes loses its window of the system at once, but
+// the compositor may already have given it the keyboard: that word comes
+// after the close and makes it the focus window again with nothing behind
+// it, and Qt's next activation of any window (on Wayland it asks the
+// compositor's leave through the focus window) then ends the program: the
+// main window's, after the header form's OK and a message's OK, did. Such a window is
+// given a hidden one back; the compositor's next word moves the keyboard
+// on. Called once at start; again does nothing.
+void GuardFocusWindow();
