@@ -22,6 +22,10 @@
 #                 (three times over): the program goes on, the main window
 #                 has the keyboard once the viewer is on view, and letters
 #                 typed reach the cell
+#   first-start   three first starts with every message real on a busy
+#                 machine: the header form typed in, OK, the "no
+#                 submitterID" message's OK; the program goes on, the main
+#                 window has the keyboard and letters typed reach the cell
 # Exits 77 (skipped) only when sway is not installed. sway refuses to run as
 # root: run as root, the compositor runs as the unprivileged user nobody.
 set -euo pipefail
@@ -129,15 +133,18 @@ start_compositor() {
 }
 
 # run_program ANSWER... [-- ARGUMENT...]: starts the program in the home as
-# a Wayland client, its messages answered in turn. With commands=1 it also
-# takes commands (see send_command) on its standard input.
+# a Wayland client, its messages answered in turn (real=1: no answers, the
+# real message boxes). With commands=1 it also takes commands (see
+# send_command) on its standard input.
 run_program() {
     local answers=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do answers+=("$1"); shift; done
     [ "${1:-}" = "--" ] && shift
     printf '%s\n' "${answers[@]}" >"$work/script"
     rm -f "$work/script.log" "$work/commands"
-    local input=/dev/null
+    local input=/dev/null scripted=(PELKAR_SCRIPT="$work/script")
+    # real=1: every message box is the real one, answered with keys.
+    [ -n "${real:-}" ] && scripted=()
     if [ "${commands:-0}" = 1 ]; then
         input=$work/commands
         mkfifo "$input"
@@ -149,8 +156,7 @@ run_program() {
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$work/runtime" XDG_SESSION_TYPE=wayland \
         QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 QT_FONT_DPI=96 \
         ${commands:+PELKAR_READ_COMMANDS=1} ${dialogs:+PELKAR_DESKTOP_DIALOGS=1} \
-        PELKAR_SCRIPT="$work/script" \
-        "$program" "$@" >"$work/program.log" 2>&1 <"$input" &
+        "${scripted[@]}" "$program" "$@" >"$work/program.log" 2>&1 <"$input" &
     program_pid=$!
     pids+=("$program_pid")
 }
@@ -222,6 +228,19 @@ wait_window() {
         sleep 0.05
     done
     fail "no window '$1' was shown"
+}
+
+# wait_new_front OLD_ID: a window of the program other than OLD_ID (a sway
+# id, or "none") has the keyboard; prints its id.
+wait_new_front() {
+    local id deadline=$((SECONDS + hang_limit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        id=$(windows | awk -F'\t' -v old="$1" '$6 == "true" && $1 != old {print $1; exit}')
+        [ -n "$id" ] && { echo "$id"; return; }
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
+        sleep 0.05
+    done
+    fail "no other window of the program took the keyboard"
 }
 
 focused_title() {
@@ -436,6 +455,44 @@ scan-dialog)
             sleep 0.05
         done
         wait_front "$main_title"
+    done
+    ;;
+first-start)
+    # First starts with every message real, on a busy machine. The "no
+    # submitterID" message and the header form close at once, one after
+    # the other, as the compositor hands the keyboard back from the one to
+    # the other: the main window must come up with the keyboard all the
+    # same, and the program go on.
+    busy_machine
+    for start in 1 2 3; do
+        rm -rf "$home"
+        mkdir -p "$home"
+        real=1 run_program
+        # "Use Default", then the welcome.
+        box=$(wait_new_front none)
+        keys Return
+        wait_new_front "$box" >/dev/null
+        keys Return
+        header=$(wait_window "Batch Header")
+        wait_front "Batch Header"
+        type_text B; keys Tab; type_text 1905; keys Tab; type_text M; keys Tab; type_text F; keys Tab
+        type_text 12; keys Tab; type_text 1; keys Tab; type_text A; keys Tab; keys Tab
+        type_text Fiche; keys space; type_text 12; keys Tab Tab Tab Tab Tab
+        type_text Ann; keys space; type_text Smith; keys Tab; type_text Wessex
+        # Along to OK, and the message that no submitterID was given.
+        keys Tab Tab Tab Tab space
+        wait_new_front "$header" >/dev/null
+        keys Return
+        wait_window "$main_title" >/dev/null
+        wait_front "$main_title"
+        # Letters typed reach the entry box over the first cell: a close-down
+        # by signal keeps the row in the work file.
+        type_text Qzx
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended after start $start"
+        kill "$program_pid"
+        wait_end
+        grep -qai "qzx" "$data/PelkarWork" \
+            || fail "letters typed once the main window was up did not reach the entry box (start $start)"
     done
     ;;
 *)
