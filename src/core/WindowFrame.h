@@ -96,8 +96,8 @@ void PlaceSideWindow(QWidget &window, const QRect &geometry);
 // the compositor may already have given it the keyboard: that word comes
 // after the close and makes it the focus window again with nothing behind
 // it, and Qt's next activation of any window (on Wayland it asks the
-// compositor's leave through the focus window) then ends the program: the
-// main window's, after the header form's OK and a message's OK, did. Such a window is
-// given a hidden one back; the compositor's next word moves the keyboard
-// on. Called once at start; again does nothing.
+// compositor's leave through the focus window) then ends the program, as
+// the main window's did after the header form's OK and a message's OK.
+// Such a window is given a hidden one back; the compositor's next word
+// moves the keyboard on. Called once at start; again does nothing.
 void GuardFocusWindow();
