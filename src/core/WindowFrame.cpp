@@ -369,7 +369,6 @@ private:
         mUnframed = false;
         mFrameWatch.stop();
         gLastMargins = m;
-        fprintf(stderr, "DBG framedLate %s m=%d,%d,%d,%d inside=%d,%d,%dx%d own=%d\n", qPrintable(mWindow->objectName()), m.left(), m.top(), m.right(), m.bottom(), mWindow->geometry().x(), mWindow->geometry().y(), mWindow->width(), mWindow->height(), ownMargins(*mWindow).top());
         // The inside is placed itself: Qt's own moves go by a frame it has
         // not learnt of yet.
         const QRect inside = mWindow->geometry();
