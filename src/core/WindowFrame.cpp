@@ -63,6 +63,13 @@ QMargins nativeMargins(const QWidget &window)
     return drawnByWindowManager(m) ? m : QMargins();
 }
 
+// A window maximised or full screen is framed without the borders at its
+// sides (or at all): its margins are no guide to another window's.
+bool framedAsMaximised(const QWidget &window)
+{
+    return window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
 QMargins ownMargins(const QWidget &window)
 {
     const QRect frame = window.frameGeometry();
@@ -71,7 +78,8 @@ QMargins ownMargins(const QWidget &window)
                      frame.right() - inside.right(), frame.bottom() - inside.bottom());
     if (!drawnByWindowManager(m))
         return {};
-    gLastMargins = m;
+    if (!framedAsMaximised(window))
+        gLastMargins = m;
     return m;
 }
 
@@ -85,7 +93,7 @@ QMargins frameMargins(const QWidget &window)
         return own;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other == &window || !other->isVisible() || other->windowType() == Qt::Popup
-            || other->windowType() == Qt::ToolTip)
+            || other->windowType() == Qt::ToolTip || framedAsMaximised(*other))
             continue;
         if (const QMargins theirs = ownMargins(*other); !theirs.isNull())
             return theirs;
