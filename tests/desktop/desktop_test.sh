@@ -274,6 +274,22 @@ set_settings() {
     done
 }
 
+# places KEY...: the saved settings named, a "KEY=value" line each.
+places() {
+    local key
+    for key in "$@"; do echo "$key=$(setting "$key")"; done
+}
+
+# places_kept SAVED WHEN KEY...: the settings named still hold SAVED (as
+# places printed them); else the failure names WHEN and what changed.
+places_kept() {
+    local saved=$1 when=$2 now
+    shift 2
+    now=$(places "$@")
+    [ "$now" = "$saved" ] \
+        || fail "$when changed the saved places:" $(diff <(echo "$saved") <(echo "$now") | grep '^[<>]')
+}
+
 # wait_frame ID "LEFT TOP WIDTH HEIGHT": the window's frame comes to stand
 # there.
 wait_frame() {
@@ -669,7 +685,7 @@ start-places)
         PasteX=18000 PasteY=1500 PasteW=4500 \
         PickLeft=18000 PickTop=6000 PickWidth=3000 PickHeight=4500
     keys="F1Left F1Top F1Width F1Height PasteX PasteY PasteW PickLeft PickTop PickWidth PickHeight"
-    saved=$(for key in $keys; do echo "$key=$(setting "$key")"; done)
+    saved=$(places $keys)
     # The main window 1000 pixels wide and as high as the screen allows (a
     # window is never taller than the screen less 200 twips, 13 pixels),
     # pushed up to stand whole on it; the others where they were saved.
@@ -700,9 +716,7 @@ start-places)
             || fail "start $start: the pick list stands at $got, not $want_pick"
         wmctrl -i -c "$main"
         wait_end
-        now=$(for key in $keys; do echo "$key=$(setting "$key")"; done)
-        [ "$now" = "$saved" ] \
-            || fail "start $start changed the saved places:" $(diff <(echo "$saved") <(echo "$now") | grep '^[<>]')
+        places_kept "$saved" "start $start" $keys
     done
     ;;
 picklist-maximise)
@@ -789,7 +803,7 @@ late-window-manager)
     wait_end
     set_settings F1Left=1500 F1Top=750 F1Width=15000 F1Height=15000 PasteX=18000 PasteY=1500 PasteW=4500
     keys="F1Left F1Top F1Width F1Height PasteX PasteY PasteW"
-    saved=$(for key in $keys; do echo "$key=$(setting "$key")"; done)
+    saved=$(places $keys)
     stop_wm
     commands=1 run_program -- "$batch"
     wait_started
@@ -805,9 +819,7 @@ late-window-manager)
         || fail "framed late, Copy/Paste stands at $got, not at 1200 100, 300 wide"
     wmctrl -i -c "$main"
     wait_end
-    now=$(for key in $keys; do echo "$key=$(setting "$key")"; done)
-    [ "$now" = "$saved" ] \
-        || fail "the close changed the saved places:" $(diff <(echo "$saved") <(echo "$now") | grep '^[<>]')
+    places_kept "$saved" "the close" $keys
     ;;
 *)
     fail "no such case"

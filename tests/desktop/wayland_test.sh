@@ -218,29 +218,32 @@ windows() {
         | [.id, .rect.x, .rect.y, .rect.width, .rect.height, .focused, .name] | @tsv'
 }
 
-# wait_window TITLE: the id of the program's window whose title matches.
-wait_window() {
+# wait_window_where AWK_CONDITION ARG ENDED NEVER: the id of the first of
+# the program's windows (the fields of windows) meeting the condition,
+# which reads ARG as a; ENDED and NEVER are the failures when the program
+# ends first or no such window comes.
+wait_window_where() {
     local id deadline=$((SECONDS + hang_limit))
     while [ "$SECONDS" -lt "$deadline" ]; do
-        id=$(windows | awk -F'\t' -v t="$1" 'index($7, t) {print $1; exit}')
+        id=$(windows | awk -F'\t' -v a="$2" "$1 {print \$1; exit}")
         [ -n "$id" ] && { echo "$id"; return; }
-        kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing '$1'"
+        kill -0 "$program_pid" 2>/dev/null || fail "$3"
         sleep 0.05
     done
-    fail "no window '$1' was shown"
+    fail "$4"
+}
+
+# wait_window TITLE: the id of the program's window whose title matches.
+wait_window() {
+    wait_window_where 'index($7, a)' "$1" \
+        "the program ended before showing '$1'" "no window '$1' was shown"
 }
 
 # wait_new_front OLD_ID: a window of the program other than OLD_ID (a sway
 # id, or "none") has the keyboard; prints its id.
 wait_new_front() {
-    local id deadline=$((SECONDS + hang_limit))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        id=$(windows | awk -F'\t' -v old="$1" '$6 == "true" && $1 != old {print $1; exit}')
-        [ -n "$id" ] && { echo "$id"; return; }
-        kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
-        sleep 0.05
-    done
-    fail "no other window of the program took the keyboard"
+    wait_window_where '$6 == "true" && $1 != a' "$1" \
+        "the program ended" "no other window of the program took the keyboard"
 }
 
 focused_title() {
